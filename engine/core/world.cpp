@@ -92,7 +92,7 @@ namespace {
 std::vector<Ref<Component>> subtree_components(const SceneObject& root, bool only_active) {
     std::vector<Ref<Component>> out;
     root.visit_subtree([&](const SceneObject& o) {
-        if (only_active && !o.active_self()) return false;
+        if (only_active && &o != &root && !o.active_self()) return false;
         for (const auto& c : o.components()) out.emplace_back(c.get());
         return true;
     });
