@@ -18,8 +18,9 @@ struct Journal {
 };
 
 class Recorder : public engine::ComponentOf<Recorder> {
-public:
-    explicit Recorder(Journal* journal = nullptr, std::string label = "r") : journal_(journal), label_(label) {}
+  public:
+    explicit Recorder(Journal* journal = nullptr, std::string label = "r")
+        : journal_(journal), label_(label) {}
     Journal* journal_;
     std::string label_;
     bool routine_each_frame = false;
@@ -35,9 +36,7 @@ public:
         if (routine_each_frame) start_routine(each_frame());
     }
     void fixed_update() override { log("fixed"); }
-    void update() override {
-        log(std::string("update") + (world().input().pointer_down() ? "+down" : ""));
-    }
+    void update() override { log(std::string("update") + (world().input().pointer_down() ? "+down" : "")); }
     void animate() override { log("animate"); }
     void on_destroy() override { log("destroy"); }
 
@@ -60,8 +59,7 @@ TEST(Frame, RunsTheStepsInOrder) {
     world.input().press({10, 10});
     world.run_frame(0.02f);
     // start, physics step, pointer read before update, update, routines, animation.
-    EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"r.start", "r.fixed", "r.update+down", "r.animate"}));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"r.start", "r.fixed", "r.update+down", "r.animate"}));
 
     journal.lines.clear();
     world.run_frame(0.02f);

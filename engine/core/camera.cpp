@@ -10,7 +10,9 @@ float Camera::aspect() const {
     return s.y > 0.0f ? s.x / s.y : 1.0f;
 }
 
-Vec2 Camera::visible_size() const { return {2.0f * orthographic_size * aspect(), 2.0f * orthographic_size}; }
+Vec2 Camera::visible_size() const {
+    return {2.0f * orthographic_size * aspect(), 2.0f * orthographic_size};
+}
 
 Vec3 Camera::screen_to_world_point(Vec2 screen) const {
     const Vec2 s = world().screen_size();

@@ -7,7 +7,7 @@ namespace engine {
 // The game's clocks. Scaled time follows the time scale; real time does not.
 // Inside a physics step, delta() is the fixed step.
 class Clock {
-public:
+  public:
     static constexpr float kFixedStep = 0.02f;
     // A long stall (a breakpoint, a backgrounded tab) must not unleash a burst
     // of physics steps; scaled time advances by at most this much per frame.
@@ -24,7 +24,7 @@ public:
     bool in_physics_step() const { return in_physics_step_; }
     double fixed_time() const { return fixed_time_; }
 
-private:
+  private:
     friend class World;
     double time_ = 0.0;
     float delta_ = 0.0f;

@@ -11,7 +11,7 @@ namespace engine {
 // through it, so that references inside the template lead into the clone and
 // references to anything outside it are kept.
 class CloneMap {
-public:
+  public:
     void add_object(SlotId original, ObjectRef copy) { objects_[key(original)] = copy; }
     void add_component(SlotId original, SlotId copy) { components_[key(original)] = copy; }
 
@@ -26,7 +26,7 @@ public:
         for (auto& r : refs) remap(r);
     }
 
-private:
+  private:
     static std::uint64_t key(SlotId id) { return (std::uint64_t{id.generation} << 32) | id.index; }
     std::unordered_map<std::uint64_t, ObjectRef> objects_;
     std::unordered_map<std::uint64_t, SlotId> components_;

@@ -5,9 +5,15 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-const HandleRegistry* Component::registry() const { return object_ != nullptr ? object_->registry() : nullptr; }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
+const HandleRegistry* Component::registry() const {
+    return object_ != nullptr ? object_->registry() : nullptr;
+}
 
 bool Component::is_active_and_enabled() const {
     return enabled_ && !destroyed_ && object_ != nullptr && object_->active_in_hierarchy();

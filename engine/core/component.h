@@ -17,7 +17,7 @@ class World;
 // A behaviour attached to a scene object, which owns it. The hooks run in the
 // frame order described in docs/engine.md; every hook is optional.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component& other) : enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
@@ -42,7 +42,7 @@ public:
 
     virtual std::unique_ptr<Component> clone() const = 0;
 
-protected:
+  protected:
     friend class World;
     friend class SceneObject;
     friend class PhysicsWorld;
@@ -71,7 +71,7 @@ protected:
     // After cloning: re-point handles that led into the template.
     virtual void remap_references(const CloneMap&) {}
 
-private:
+  private:
     SceneObject* object_ = nullptr;
     SlotId id_;
     bool enabled_ = true;
@@ -85,7 +85,7 @@ private:
 // Gives a component its clone() by copy construction.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -18,7 +18,7 @@ struct HandleRegistry {
 
 // A weak handle to a scene object.
 class ObjectRef {
-public:
+  public:
     ObjectRef() = default;
     ObjectRef(const SceneObject* object);  // NOLINT: a null pointer gives a null handle
     ObjectRef(std::nullptr_t) {}           // NOLINT
@@ -31,7 +31,7 @@ public:
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.id_ == b.id_; }
     friend bool operator==(const ObjectRef& a, const SceneObject* b) { return a.get() == b; }
 
-private:
+  private:
     const HandleRegistry* registry_ = nullptr;
     SlotId id_;
 };
@@ -39,9 +39,9 @@ private:
 // A weak handle to a component of type T (or of a type derived from T).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}    // NOLINT
     Ref(const T* component);  // NOLINT: defined in component.h, where Component is complete
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
     Ref(const Ref<U>& other) : registry_(other.registry()), id_(other.id()) {}  // NOLINT
@@ -59,7 +59,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.id_ == b.id_; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     const HandleRegistry* registry_ = nullptr;
     SlotId id_;
 };

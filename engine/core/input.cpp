@@ -2,9 +2,15 @@
 
 namespace engine {
 
-void Input::press(Vec2 p) { queued_.push_back({Kind::Press, p}); }
-void Input::move(Vec2 p) { queued_.push_back({Kind::Move, p}); }
-void Input::release(Vec2 p) { queued_.push_back({Kind::Release, p}); }
+void Input::press(Vec2 p) {
+    queued_.push_back({Kind::Press, p});
+}
+void Input::move(Vec2 p) {
+    queued_.push_back({Kind::Move, p});
+}
+void Input::release(Vec2 p) {
+    queued_.push_back({Kind::Release, p});
+}
 
 void Input::latch() {
     down_ = false;

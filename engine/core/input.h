@@ -10,7 +10,7 @@ namespace engine {
 // the frame latches it once, so every handler of a frame sees the same state.
 // Screen positions are in pixels with the origin at the bottom left.
 class Input {
-public:
+  public:
     // Backend side.
     void press(Vec2 screen_position);
     void move(Vec2 screen_position);
@@ -24,7 +24,7 @@ public:
 
     void latch();  // called by the frame
 
-private:
+  private:
     enum class Kind { Press, Move, Release };
     struct Event {
         Kind kind;

@@ -7,7 +7,9 @@ namespace engine {
 
 void Log::write(LogLevel level, std::string_view line) {
     if (sinks_.empty() || echo_) {
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
     }
     // A sink may remove itself; iterate over a copy.
@@ -27,7 +29,9 @@ void Log::remove_sink(int id) {
 LogCapture::LogCapture(Log& log)
     : log_(log), id_(log.add_sink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); })) {}
 
-LogCapture::~LogCapture() { log_.remove_sink(id_); }
+LogCapture::~LogCapture() {
+    log_.remove_sink(id_);
+}
 
 bool LogCapture::contains(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(),

@@ -12,7 +12,7 @@ enum class LogLevel { Info, Warning, Error };
 // The debug log. Lines go to every sink; with no sink they go to stderr.
 // Tests add a sink to capture what was written.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     void info(std::string_view line) { write(LogLevel::Info, line); }
@@ -25,7 +25,7 @@ public:
     // Keep lines to stderr even when sinks are present.
     void set_echo(bool echo) { echo_ = echo; }
 
-private:
+  private:
     struct Entry {
         int id;
         Sink sink;
@@ -37,7 +37,7 @@ private:
 
 // Collects the log's lines while it lives; for tests and the headless runner.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(Log& log);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -46,7 +46,7 @@ public:
     bool contains(std::string_view text) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     Log& log_;
     int id_;
     std::vector<std::string> lines_;

@@ -16,7 +16,9 @@ struct Vec2 {
     float length() const { return std::sqrt(x * x + y * y); }
 };
 
-inline float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+inline float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 struct Vec3 {
     float x = 0.0f;
@@ -36,8 +38,12 @@ struct Vec3 {
     float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
-inline float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
-inline Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+inline float distance(Vec3 a, Vec3 b) {
+    return (a - b).length();
+}
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
 struct Color {
     float r = 1.0f;
@@ -66,9 +72,14 @@ struct Affine {
     Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
     Vec2 apply_vector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     friend Affine operator*(const Affine& m, const Affine& n) {
-        return {m.a * n.a + m.c * n.b,   m.b * n.a + m.d * n.b,   m.a * n.c + m.c * n.d,
-                m.b * n.c + m.d * n.d,   m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty,
-                m.sz * n.sz, m.sz * n.tz + m.tz};
+        return {m.a * n.a + m.c * n.b,
+                m.b * n.a + m.d * n.b,
+                m.a * n.c + m.c * n.d,
+                m.b * n.c + m.d * n.d,
+                m.a * n.tx + m.c * n.ty + m.tx,
+                m.b * n.tx + m.d * n.ty + m.ty,
+                m.sz * n.sz,
+                m.sz * n.tz + m.tz};
     }
     Affine inverse() const {
         const float det = a * d - b * c;

@@ -9,7 +9,7 @@ namespace engine {
 // The one shared uniform generator. Unseeded in play; tests and the headless
 // runner seed it so that a run can be replayed.
 class Random {
-public:
+  public:
     explicit Random(std::optional<std::uint64_t> seed = std::nullopt) { reseed(seed); }
     void reseed(std::optional<std::uint64_t> seed) {
         engine_.seed(seed ? static_cast<std::mt19937::result_type>(*seed) : std::random_device{}());
@@ -26,7 +26,7 @@ public:
     }
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 
 // Content files by path relative to the content folder ("tables/skins.json").
 class Resources {
-public:
+  public:
     explicit Resources(std::filesystem::path root = {}) : root_(std::move(root)) {}
     const std::filesystem::path& root() const { return root_; }
     void set_root(std::filesystem::path root) { root_ = std::move(root); }
@@ -19,7 +19,7 @@ public:
     std::optional<std::string> read_text(std::string_view relative) const;
     bool exists(std::string_view relative) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

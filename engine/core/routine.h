@@ -34,12 +34,14 @@ struct Wait {
 // it up to its first wait. A routine must not outlive what it captures, so a
 // coroutine member function captures only its component, which owns it.
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineRecord* record = nullptr;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -63,7 +65,7 @@ public:
 
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -79,21 +81,29 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter next_frame() { return {{WaitKind::NextFrame, 0.0}}; }
-inline WaitAwaiter next_physics_step() { return {{WaitKind::NextPhysicsStep, 0.0}}; }
-inline WaitAwaiter wait_seconds(double scaled_seconds) { return {{WaitKind::ScaledSeconds, scaled_seconds}}; }
-inline WaitAwaiter wait_real_seconds(double seconds) { return {{WaitKind::RealSeconds, seconds}}; }
+inline WaitAwaiter next_frame() {
+    return {{WaitKind::NextFrame, 0.0}};
+}
+inline WaitAwaiter next_physics_step() {
+    return {{WaitKind::NextPhysicsStep, 0.0}};
+}
+inline WaitAwaiter wait_seconds(double scaled_seconds) {
+    return {{WaitKind::ScaledSeconds, scaled_seconds}};
+}
+inline WaitAwaiter wait_real_seconds(double seconds) {
+    return {{WaitKind::RealSeconds, seconds}};
+}
 
 // Stops a routine; harmless once the routine has ended.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     RoutineHandle(RoutineScheduler* scheduler, std::uint64_t id) : scheduler_(scheduler), id_(id) {}
     void stop();
     bool running() const;
     explicit operator bool() const { return running(); }
 
-private:
+  private:
     RoutineScheduler* scheduler_ = nullptr;
     std::uint64_t id_ = 0;
 };

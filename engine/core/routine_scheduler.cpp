@@ -18,7 +18,9 @@ void RoutineHandle::stop() {
     if (scheduler_ != nullptr) scheduler_->stop(id_);
 }
 
-bool RoutineHandle::running() const { return scheduler_ != nullptr && scheduler_->running(id_); }
+bool RoutineHandle::running() const {
+    return scheduler_ != nullptr && scheduler_->running(id_);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& [id, record] : records_) {

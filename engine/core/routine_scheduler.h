@@ -30,7 +30,7 @@ struct RoutineRecord {
 // Runs the delayed routines of all components, at the points of the frame
 // where each kind of wait resumes.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler(const Clock& clock, Log& log) : clock_(clock), log_(log) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -49,7 +49,7 @@ public:
     // Called by the awaiter when a routine suspends.
     void set_wait(RoutineRecord& record, Wait wait);
 
-private:
+  private:
     void resume(RoutineRecord& record);
     void resume_all(const std::vector<std::uint64_t>& due);
     void collect_order();

@@ -9,7 +9,9 @@ SceneObject::SceneObject(World& world, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-const HandleRegistry* SceneObject::registry() const { return &world_->handles(); }
+const HandleRegistry* SceneObject::registry() const {
+    return &world_->handles();
+}
 
 bool SceneObject::active_in_hierarchy() const {
     for (const SceneObject* o = this; o != nullptr; o = o->transform_.parent()) {
@@ -50,6 +52,7 @@ bool SceneObject::send_message(std::string_view name) {
 namespace engine {
 
 ObjectRef::ObjectRef(const SceneObject* object)
-    : registry_(object != nullptr ? object->registry() : nullptr), id_(object != nullptr ? object->id() : SlotId{}) {}
+    : registry_(object != nullptr ? object->registry() : nullptr),
+      id_(object != nullptr ? object->id() : SlotId{}) {}
 
 }  // namespace engine

@@ -19,7 +19,7 @@ class World;
 // objects are made and destroyed only through the World, which owns them;
 // everything else keeps an ObjectRef.
 class SceneObject {
-public:
+  public:
     SceneObject(World& world, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -115,7 +115,7 @@ public:
         }
     }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     void attach(std::unique_ptr<Component> component);

@@ -14,7 +14,7 @@ class World;
 // creates its objects; the world calls it inside a build, so that every object
 // is complete before any of them is created ("awake").
 class SceneRegistry {
-public:
+  public:
     using Builder = std::function<void(World&)>;
 
     int add(std::string name, Builder builder);
@@ -23,10 +23,12 @@ public:
     const Builder& builder_of(int index) const { return scenes_.at(static_cast<std::size_t>(index)).builder; }
     int size() const { return static_cast<int>(scenes_.size()); }
     // Used for names not registered in advance (level files found on demand).
-    void set_fallback(std::function<Builder(std::string_view name)> fallback) { fallback_ = std::move(fallback); }
+    void set_fallback(std::function<Builder(std::string_view name)> fallback) {
+        fallback_ = std::move(fallback);
+    }
     std::optional<int> resolve(std::string_view name);
 
-private:
+  private:
     struct Scene {
         std::string name;
         Builder builder;

@@ -20,7 +20,7 @@ struct SlotId {
 // to whatever took the slot.
 template <class T>
 class SlotTable {
-public:
+  public:
     SlotId insert(T* item) {
         std::uint32_t index;
         if (free_.size() > kReuseDelay) {
@@ -50,7 +50,7 @@ public:
         free_.push_back(id.index);
     }
 
-private:
+  private:
     static constexpr std::size_t kReuseDelay = 1024;
     struct Slot {
         T* item;

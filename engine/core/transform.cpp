@@ -20,7 +20,9 @@ Affine Transform::local_to_world() const {
     return m;
 }
 
-Vec3 Transform::position() const { return local_to_world().apply({0, 0, 0}); }
+Vec3 Transform::position() const {
+    return local_to_world().apply({0, 0, 0});
+}
 
 void Transform::set_position(Vec3 world_position) {
     const Transform* p = parent_transform();
@@ -29,7 +31,8 @@ void Transform::set_position(Vec3 world_position) {
 
 float Transform::rotation() const {
     float r = local_rotation_;
-    for (const Transform* p = parent_transform(); p != nullptr; p = p->parent_transform()) r += p->local_rotation_;
+    for (const Transform* p = parent_transform(); p != nullptr; p = p->parent_transform())
+        r += p->local_rotation_;
     return r;
 }
 
@@ -73,7 +76,8 @@ void Transform::set_parent(SceneObject* parent, bool keep_world_position) {
         set_rotation(world_rotation);
         const Vec3 ps = parent != nullptr ? parent->transform().lossy_scale() : Vec3{1, 1, 1};
         auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        local_scale_ = {divide(world_scale.x, ps.x), divide(world_scale.y, ps.y), divide(world_scale.z, ps.z)};
+        local_scale_ = {divide(world_scale.x, ps.x), divide(world_scale.y, ps.y),
+                        divide(world_scale.z, ps.z)};
     }
     const bool now_active = owner_->active_in_hierarchy();
     if (was_active != now_active) world.on_activation_changed(*owner_, now_active);

@@ -13,7 +13,7 @@ class SceneObject;
 // Placement of a scene object: local position, rotation about z in degrees
 // and scale, relative to the parent; and the ordered list of children.
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -53,7 +53,7 @@ public:
     void set_sibling_index(int index);
     bool is_child_of(const SceneObject& ancestor) const;
 
-private:
+  private:
     friend class World;
     void remove_child(const SceneObject& child);
 

@@ -16,7 +16,8 @@ namespace engine {
 
 World::World(WorldOptions options)
     : random_(options.seed),
-      resources_(options.content_dir.empty() ? std::filesystem::path(QUILLON_CONTENT_DIR) : options.content_dir),
+      resources_(options.content_dir.empty() ? std::filesystem::path(QUILLON_CONTENT_DIR)
+                                             : options.content_dir),
       screen_size_(options.screen_size),
       routines_(clock_, log_),
       physics_(std::make_unique<PhysicsWorld>(*this)),
@@ -114,7 +115,9 @@ void World::on_activation_changed(SceneObject& object, bool now_active) {
     }
 }
 
-World::Build::Build(World& world) : world_(world) { ++world_.build_depth_; }
+World::Build::Build(World& world) : world_(world) {
+    ++world_.build_depth_;
+}
 
 World::Build::~Build() {
     if (--world_.build_depth_ > 0) return;
@@ -178,7 +181,9 @@ void World::destroy(SceneObject& object) {
     pending_object_destroys_.push_back(object.ref());
 }
 
-void World::destroy(Component& component) { pending_component_destroys_.emplace_back(&component); }
+void World::destroy(Component& component) {
+    pending_component_destroys_.emplace_back(&component);
+}
 
 void World::destroy_component_now(Component& c) {
     if (c.destroyed_) return;
@@ -243,7 +248,8 @@ void World::remove_root(const SceneObject& object) {
 void World::keep_across_scene_loads(SceneObject& object) {
     SceneObject* root = &object;
     while (root->transform().parent() != nullptr) root = root->transform().parent();
-    if (root != &object) log_.warning("only root objects survive scene loads; keeping the root of " + object.name());
+    if (root != &object)
+        log_.warning("only root objects survive scene loads; keeping the root of " + object.name());
     root->survives_scene_loads_ = true;
 }
 
@@ -349,7 +355,8 @@ void World::perform_scene_load(int index) {
     scene_index_ = index;
     scene_name_ = scenes_.name_of(index);
     ++scene_loads_;
-    const SceneRegistry::Builder builder = scenes_.builder_of(index);  // a copy: the build may register scenes
+    const SceneRegistry::Builder builder =
+        scenes_.builder_of(index);  // a copy: the build may register scenes
     Build build(*this);
     builder(*this);
 }
@@ -358,7 +365,8 @@ void World::perform_scene_load(int index) {
 
 std::vector<Ref<Component>> World::snapshot_components() {
     if (components_.size() > 64) {
-        const auto live = std::count_if(components_.begin(), components_.end(), [](auto& r) { return bool(r); });
+        const auto live =
+            std::count_if(components_.begin(), components_.end(), [](auto& r) { return bool(r); });
         if (static_cast<std::size_t>(live) * 2 < components_.size()) {
             std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
         }

@@ -30,25 +30,25 @@ class PhysicsWorld;
 // A world-owned service made on first use (a figure-rig cache, say). Services
 // are destroyed after the scene, so components may use them in on_destroy.
 class WorldService {
-public:
+  public:
     virtual ~WorldService() = default;
 };
 class TweenSystem;
 class Camera;
 
 struct WorldOptions {
-    std::optional<std::uint64_t> seed;                  // none: unseeded
-    std::filesystem::path content_dir;                  // empty: the build's content folder
-    std::unique_ptr<PreferenceStore> preferences;      // none: an in-memory store
-    std::unique_ptr<AudioDevice> audio;                 // none: the recording headless device
-    Vec2 screen_size{1080.0f, 1920.0f};                 // pixels
+    std::optional<std::uint64_t> seed;             // none: unseeded
+    std::filesystem::path content_dir;             // empty: the build's content folder
+    std::unique_ptr<PreferenceStore> preferences;  // none: an in-memory store
+    std::unique_ptr<AudioDevice> audio;            // none: the recording headless device
+    Vec2 screen_size{1080.0f, 1920.0f};            // pixels
 };
 
 // The engine instance: owns every scene object, runs the frame, and holds the
 // platform services. Nothing in the engine is global; code reaches the world
 // through its object or component.
 class World {
-public:
+  public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
@@ -72,13 +72,13 @@ public:
     // Objects created inside a build are created ("awake") together when the
     // build ends, so their components can find each other first.
     class Build {
-    public:
+      public:
         explicit Build(World& world);
         ~Build();
         Build(const Build&) = delete;
         Build& operator=(const Build&) = delete;
 
-    private:
+      private:
         World& world_;
     };
 
@@ -160,7 +160,7 @@ public:
 
     const HandleRegistry& handles() const { return handles_; }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
@@ -184,7 +184,7 @@ private:
     HandleRegistry handles_;
     std::vector<std::unique_ptr<SceneObject>> owned_;  // every live object, in creation order
     std::vector<ObjectRef> roots_;
-    std::vector<Ref<Component>> components_;           // creation order; compacted now and then
+    std::vector<Ref<Component>> components_;  // creation order; compacted now and then
     std::vector<Ref<Component>> pending_start_;
     std::vector<ObjectRef> pending_object_destroys_;
     std::vector<Ref<Component>> pending_component_destroys_;

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the Debian packages a task needs, and only those that are missing,
+# so that a fresh machine is ready with one command and a ready one is not slowed.
+# Usage: tools/setup.sh test|play|bench
+set -eu
+
+base="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev clang-format"
+case "${1:-test}" in
+  test)  wanted="$base libbenchmark-dev libbox2d-dev" ;;
+  bench) wanted="$base libbenchmark-dev libbox2d-dev" ;;
+  play)  wanted="$base" ;;
+  *) echo "usage: $0 test|play|bench" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $wanted; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $package"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+echo "Installing:$missing"
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
