@@ -49,8 +49,8 @@ class Recorder : public engine::ComponentOf<Recorder> {
 };
 
 TEST(Frame, RunsTheStepsInOrder) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     World world;
-    Journal journal;
     auto& recorder = world.create_object("a").add_component<Recorder>(&journal);
     recorder.routine_each_frame = true;
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"r.awake", "r.enable"}));
@@ -67,8 +67,8 @@ TEST(Frame, RunsTheStepsInOrder) {
 }
 
 TEST(Frame, PhysicsStepsFollowScaledTime) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     World world;
-    Journal journal;
     world.create_object("a").add_component<Recorder>(&journal);
     auto count_fixed = [&] {
         const auto n = std::count(journal.lines.begin(), journal.lines.end(), "r.fixed");
@@ -96,8 +96,8 @@ TEST(Frame, PhysicsStepsFollowScaledTime) {
 }
 
 TEST(Lifecycle, InactiveObjectsWaitUntilShown) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     World world;
-    Journal journal;
     auto& parent = world.create_object("parent");
     parent.set_active(false);
     auto& child = world.create_object("child", &parent);
@@ -124,8 +124,8 @@ TEST(Lifecycle, InactiveObjectsWaitUntilShown) {
 }
 
 TEST(Lifecycle, ABuildCreatesEverythingTogether) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     World world;
-    Journal journal;
     struct Finder : engine::ComponentOf<Finder> {
         Journal* journal = nullptr;
         void awake() override {
@@ -142,8 +142,8 @@ TEST(Lifecycle, ABuildCreatesEverythingTogether) {
 }
 
 TEST(Lifecycle, DisabledComponentSkipsUpdatesButKeepsRoutines) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     World world;
-    Journal journal;
     auto& r = world.create_object("a").add_component<Recorder>(&journal);
     r.routine_each_frame = true;
     world.run_frame(0.02f);
@@ -154,8 +154,8 @@ TEST(Lifecycle, DisabledComponentSkipsUpdatesButKeepsRoutines) {
 }
 
 TEST(Destroy, AtTheEndOfTheFrameOrAtOnce) {
+    Journal journal;  // outlives the world, whose teardown still writes to it
     World world;
-    Journal journal;
     auto& a = world.create_object("a");
     a.add_component<Recorder>(&journal, "a");
     auto& b = world.create_object("b");
