@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -13,11 +14,35 @@ Transform* Transform::parent_transform() const {
 }
 
 Affine Transform::local_to_world() const {
-    Affine m = local_matrix();
-    for (const Transform* p = parent_transform(); p != nullptr; p = p->parent_transform()) {
-        m = p->local_matrix() * m;
+    return cached_world();
+}
+
+const Affine& Transform::cached_world() const {
+    const Transform* parent = parent_transform();
+    const Affine* parent_world = parent != nullptr ? &parent->cached_world() : nullptr;
+    const std::uint32_t parent_version = parent != nullptr ? parent->cache_.version : 0;
+    WorldCache& c = cache_;
+    if (c.version != 0 && c.parent == parent && c.parent_version == parent_version &&
+        c.position == local_position_ && c.rotation == local_rotation_ && c.scale == local_scale_) {
+        return c.world;
     }
-    return m;
+    if (c.version == 0 || c.rotation != local_rotation_) {
+        const float radians = local_rotation_ * kDegreesToRadians;
+        c.cos = std::cos(radians);
+        c.sin = std::sin(radians);
+    }
+    const Vec3 t = local_position_;
+    const Vec3 s = local_scale_;
+    // The same matrix as Affine::from_trs, with the sine and cosine kept.
+    const Affine local{c.cos * s.x, c.sin * s.x, -c.sin * s.y, c.cos * s.y, t.x, t.y, s.z, t.z};
+    c.world = parent_world != nullptr ? *parent_world * local : local;
+    c.position = local_position_;
+    c.rotation = local_rotation_;
+    c.scale = local_scale_;
+    c.parent = parent;
+    c.parent_version = parent_version;
+    c.version = c.version + 1 == 0 ? 1 : c.version + 1;
+    return c.world;
 }
 
 Vec3 Transform::position() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,24 @@ class Transform {
   private:
     friend class World;
     void remove_child(const SceneObject& child);
+    const Affine& cached_world() const;
+
+    // The world matrix and the inputs it was made from. It is checked against
+    // the local values and the parent's version on every read rather than
+    // invalidated by the setters, so that writes that bypass them (cloning)
+    // can never leave it stale; a read of an unchanged chain costs a few
+    // compares per level and no trigonometry.
+    struct WorldCache {
+        Affine world;
+        Vec3 position;
+        float rotation = 0.0f;
+        Vec3 scale;
+        float cos = 1.0f;
+        float sin = 0.0f;
+        const Transform* parent = nullptr;
+        std::uint32_t parent_version = 0;
+        std::uint32_t version = 0;  // 0: never computed
+    };
 
     SceneObject* owner_;
     Vec3 local_position_;
@@ -63,6 +82,7 @@ class Transform {
     Vec3 local_scale_{1.0f, 1.0f, 1.0f};
     ObjectRef parent_;
     std::vector<ObjectRef> children_;
+    mutable WorldCache cache_;
 };
 
 }  // namespace engine

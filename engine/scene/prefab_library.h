@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "engine/core/world.h"
+#include "engine/json/record.h"
+
+namespace engine {
+
+// The prefabs of the content folder, prefabs/<name>.json, each one object of
+// a scene document. Read once and kept; a prefab that is missing or not JSON
+// is a SceneError naming its file.
+class PrefabLibrary : public WorldService {
+  public:
+    explicit PrefabLibrary(World& world) : world_(world) {}
+    const json::Json& get(std::string_view name);
+    static std::string file_of(std::string_view name) { return "prefabs/" + std::string(name) + ".json"; }
+
+  private:
+    World& world_;
+    std::map<std::string, json::Json, std::less<>> prefabs_;
+};
+
+// Reads a JSON document from the content folder.
+json::Json read_content_document(const Resources& resources, std::string_view relative_path);
+// Parses a document's text; `file` names it in the message of a SceneError.
+json::Json parse_document(std::string_view text, std::string_view file);
+
+}  // namespace engine

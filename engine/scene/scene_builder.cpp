@@ -1,0 +1,383 @@
+#include "engine/scene/scene_builder.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/core/scene_object.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/field_reader.h"
+#include "engine/scene/prefab_library.h"
+#include "engine/scene/scene_error.h"
+
+namespace engine {
+namespace {
+
+using json::Json;
+
+// Prefabs may hold prefabs; a chain this deep can only be a prefab that holds itself.
+constexpr int kMaximumPrefabDepth = 16;
+// Marks an expanded prefab instance, so that messages can say which prefab an object came from.
+constexpr const char* kPrefabMark = "$prefab";
+
+struct TransformFields {
+    Vec3 position;
+    float rotation = 0.0f;
+    Vec3 scale{1.0f, 1.0f, 1.0f};
+
+    template <class V>
+    void visit_fields(V& v) {
+        v("position", position);
+        v("rotation", rotation);
+        v("scale", scale);
+    }
+};
+
+bool has_only(const Json& object, std::initializer_list<std::string_view> allowed, std::string* unknown) {
+    for (const auto& [member, value] : object.items()) {
+        bool ok = false;
+        for (std::string_view a : allowed) ok = ok || member == a;
+        if (!ok) {
+            *unknown = member;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> split_path(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+        parts.emplace_back(path.substr(start, end - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+class DocumentBuild final : public ReferenceSink {
+  public:
+    DocumentBuild(World& world, std::string file)
+        : world_(world), file_(std::move(file)), registry_(world.service<ComponentRegistry>()) {}
+
+    std::vector<SceneObject*> run(const Json& document) {
+        World::Build build(world_);
+        try {
+            read_document(document);
+            resolve_references();
+        } catch (...) {
+            for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+                if (SceneObject* o = it->get()) world_.destroy_immediate(*o);
+            }
+            throw;
+        }
+        std::vector<SceneObject*> out;
+        for (const ObjectRef& r : roots_) out.push_back(r.get());
+        return out;
+    }
+
+    void object_reference(WrittenReference reference, ObjectRef* field) override {
+        pending_.push_back({std::move(reference), field, {}});
+    }
+    void component_reference(WrittenReference reference, std::function<bool(Component*)> store) override {
+        pending_.push_back({std::move(reference), nullptr, std::move(store)});
+    }
+
+  private:
+    struct Pending {
+        WrittenReference reference;
+        ObjectRef* object_field;
+        std::function<bool(Component*)> store;
+    };
+
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw SceneError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+    }
+
+    void read_document(const Json& document) {
+        if (!document.is_object()) fail("", "a scene document is an object with \"objects\"");
+        std::string unknown;
+        if (!has_only(document, {"objects"}, &unknown)) fail("", "unknown member \"" + unknown + "\"");
+        const auto objects = document.find("objects");
+        if (objects == document.end() || !objects->is_array())
+            fail("", "\"objects\" must be an array of objects");
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            build_object((*objects)[i], nullptr, "objects[" + std::to_string(i) + "]", "", 0);
+        }
+    }
+
+    // `slot` says where the node sits when it has no name yet ("objects[2]").
+    void build_object(const Json& node, SceneObject* parent, const std::string& slot,
+                      const std::string& parent_path, int depth) {
+        if (!node.is_object())
+            fail(join(parent_path, slot), "expected an object, found " + json::detail::kind_of(node));
+        if (node.contains("prefab")) {
+            const std::string where = join(parent_path, slot);
+            const Json expanded = expand_prefab(node, where, depth);
+            return build_object(expanded, parent, slot, parent_path, depth + 1);
+        }
+        const auto name = node.find("name");
+        if (name == node.end() || !name->is_string() || name->get<std::string>().empty()) {
+            fail(join(parent_path, slot), "an object needs a \"name\"");
+        }
+        std::string path = join(parent_path, name->get<std::string>());
+        if (auto from = node.find(kPrefabMark); from != node.end())
+            path += "{" + from->get<std::string>() + "}";
+        std::string unknown;
+        if (!has_only(node,
+                      {"name", "tag", "layer", "active", "transform", "components", "children", kPrefabMark},
+                      &unknown)) {
+            fail(path, "unknown member \"" + unknown + "\"");
+        }
+
+        SceneObject& object = world_.create_object(name->get<std::string>(), parent);
+        if (parent == nullptr) roots_.emplace_back(&object);
+        if (auto tag = node.find("tag"); tag != node.end()) {
+            if (!tag->is_string()) fail(path, "tag: expected a string, found " + json::detail::kind_of(*tag));
+            object.set_tag(tag->get<std::string>());
+        }
+        if (auto layer = node.find("layer"); layer != node.end()) {
+            json::detail::Reader reader(json::detail::Reader::Mode::apply);
+            int value = 0;
+            reader.field(*layer, value);
+            if (!reader.ok()) fail(path, "layer: " + reader.error());
+            object.set_layer(value);
+        }
+        if (auto active = node.find("active"); active != node.end()) {
+            if (!active->is_boolean())
+                fail(path, "active: expected true or false, found " + json::detail::kind_of(*active));
+            object.set_active(active->get<bool>());
+        }
+        if (auto transform = node.find("transform"); transform != node.end()) {
+            TransformFields fields;
+            FieldReader::read(*transform, fields, path + ": transform");
+            object.transform().set_local_position(fields.position);
+            object.transform().set_local_rotation(fields.rotation);
+            object.transform().set_local_scale(fields.scale);
+        }
+        if (auto components = node.find("components"); components != node.end()) {
+            add_components(object, *components, path);
+        }
+        if (auto children = node.find("children"); children != node.end()) {
+            if (!children->is_array()) fail(path, "children: expected an array");
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                build_object((*children)[i], &object, "children[" + std::to_string(i) + "]", path, depth);
+            }
+        }
+    }
+
+    void add_components(SceneObject& object, const Json& components, const std::string& path) {
+        if (!components.is_array()) fail(path, "components: expected an array");
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            const Json& entry = components[i];
+            const std::string slot = path + ": components[" + std::to_string(i) + "]";
+            if (!entry.is_object()) fail(slot, "expected {\"type\": name, \"fields\": {...}}");
+            std::string unknown;
+            if (!has_only(entry, {"type", "enabled", "fields"}, &unknown)) {
+                fail(slot, "unknown member \"" + unknown + "\"");
+            }
+            const auto type = entry.find("type");
+            if (type == entry.end() || !type->is_string()) fail(slot, "the type is missing");
+            const ComponentRegistry::Entry* kind = registry_.find(type->get<std::string>());
+            if (kind == nullptr) {
+                fail(slot, "unknown component type \"" + type->get<std::string>() + "\"");
+            }
+            Component& component = kind->add(object);
+            if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
+                if (!enabled->is_boolean()) fail(slot, "enabled: expected true or false");
+                component.set_enabled(enabled->get<bool>());
+            }
+            // Read even without fields: a type's listing may also set up what no document writes.
+            static const Json kNoFields = Json::object();
+            const auto fields = entry.find("fields");
+            FieldReader reader(fields != entry.end() ? *fields : kNoFields,
+                               file_ + ": " + path + ": " + kind->name, this, &object);
+            kind->read_fields(reader, component);
+            reader.finish();
+        }
+    }
+
+    // The prefab's object with the instance's changes applied.
+    Json expand_prefab(const Json& instance, const std::string& where, int depth) {
+        if (depth >= kMaximumPrefabDepth) fail(where, "prefabs nested too deep (does a prefab hold itself?)");
+        const auto name = instance.find("prefab");
+        if (!name->is_string()) fail(where, "prefab: expected a prefab name");
+        const std::string prefab = name->get<std::string>();
+        Json expanded;
+        try {
+            expanded = world_.service<PrefabLibrary>().get(prefab);
+        } catch (const SceneError& e) {
+            fail(where, e.what());
+        }
+        if (expanded.contains("prefab")) expanded = expand_prefab(expanded, where, depth + 1);
+        for (const auto& [member, value] : instance.items()) {
+            if (member == "prefab") continue;
+            if (member == "name" || member == "tag" || member == "layer" || member == "active") {
+                expanded[member] = value;
+            } else if (member == "transform") {
+                if (!value.is_object()) fail(where, "transform: expected an object");
+                for (const auto& [part, v] : value.items()) expanded["transform"][part] = v;
+            } else if (member == "overrides") {
+                apply_overrides(expanded, value, where, prefab);
+            } else if (member == "components" || member == "children") {
+                if (!value.is_array()) fail(where, member + ": expected an array");
+                for (const Json& item : value) expanded[member].push_back(item);
+            } else {
+                fail(where, "unknown member \"" + member + "\" of a prefab instance");
+            }
+        }
+        expanded[kPrefabMark] = prefab;
+        return expanded;
+    }
+
+    // Keys are "Type" (a component of the prefab's root) or "child/path:Type".
+    void apply_overrides(Json& prefab_root, const Json& overrides, const std::string& where,
+                         const std::string& prefab) {
+        if (!overrides.is_object()) fail(where, "overrides: expected an object");
+        for (const auto& [key, fields] : overrides.items()) {
+            const std::string at = where + ": overrides \"" + key + "\"";
+            if (!fields.is_object()) fail(at, "expected an object of fields");
+            const std::size_t colon = key.rfind(':');
+            const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+            const std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
+            Json* node = &prefab_root;
+            std::vector<std::string> steps = path.empty() ? std::vector<std::string>{} : split_path(path);
+            for (std::size_t s = 0; s < steps.size(); ++s) {
+                if (node->contains("prefab")) {
+                    // The rest of the path lies inside a nested prefab: hand it on.
+                    std::string rest;
+                    for (std::size_t r = s; r < steps.size(); ++r)
+                        rest += (rest.empty() ? "" : "/") + steps[r];
+                    merge_fields((*node)["overrides"][rest + ":" + type], fields);
+                    node = nullptr;
+                    break;
+                }
+                node = child_named(*node, steps[s]);
+                if (node == nullptr) fail(at, "the prefab " + prefab + " has no object \"" + path + "\"");
+            }
+            if (node == nullptr) continue;
+            if (node->contains("prefab")) {
+                merge_fields((*node)["overrides"][type], fields);
+                continue;
+            }
+            Json* component = component_of(*node, type);
+            if (component == nullptr) {
+                fail(at, "the prefab " + prefab + " has no " + type +
+                             (path.empty() ? "" : " on \"" + path + "\""));
+            }
+            merge_fields((*component)["fields"], fields);
+        }
+    }
+
+    static void merge_fields(Json& into, const Json& fields) {
+        if (!into.is_object()) into = Json::object();
+        for (const auto& [field, value] : fields.items()) into[field] = value;
+    }
+
+    // The first element of node[list] whose member `key` is `value`.
+    static Json* element_with(Json& node, const char* list, const char* key, const std::string& value) {
+        auto elements = node.find(list);
+        if (elements == node.end() || !elements->is_array()) return nullptr;
+        for (Json& e : *elements) {
+            if (e.is_object() && e.value(key, std::string()) == value) return &e;
+        }
+        return nullptr;
+    }
+    static Json* child_named(Json& node, const std::string& name) {
+        return element_with(node, "children", "name", name);
+    }
+    static Json* component_of(Json& node, const std::string& type) {
+        return element_with(node, "components", "type", type);
+    }
+
+    static std::string join(const std::string& parent, const std::string& name) {
+        return parent.empty() ? name : parent + "/" + name;
+    }
+
+    // ---- References ------------------------------------------------------
+
+    void resolve_references() {
+        for (Pending& p : pending_) {
+            SceneObject* target = resolve_path(p.reference);
+            if (p.object_field != nullptr) {
+                *p.object_field = ObjectRef(target);
+                continue;
+            }
+            if (!p.reference.component.empty()) {
+                const ComponentRegistry::Entry* kind = registry_.find(p.reference.component);
+                if (kind == nullptr)
+                    throw SceneError(p.reference.where + ": unknown component type \"" +
+                                     p.reference.component + "\"");
+                Component* c = kind->find(*target);
+                if (c == nullptr)
+                    throw SceneError(p.reference.where + ": no " + p.reference.component + " on \"" +
+                                     p.reference.path + "\"");
+                if (!p.store(c)) {
+                    throw SceneError(p.reference.where + ": the " + p.reference.component + " on \"" +
+                                     p.reference.path + "\" is not of the field's type");
+                }
+                continue;
+            }
+            bool stored = false;
+            for (const auto& c : target->components()) {
+                if ((stored = p.store(c.get()))) break;
+            }
+            if (!stored)
+                throw SceneError(p.reference.where + ": no component of the field's type on \"" +
+                                 p.reference.path + "\"");
+        }
+    }
+
+    SceneObject* resolve_path(const WrittenReference& reference) const {
+        const std::vector<std::string> steps = split_path(reference.path);
+        SceneObject* at = nullptr;
+        bool at_roots = true;  // above every object: the next name is that of a root
+        std::size_t next = 0;
+        if (steps[0] == "." || steps[0] == "..") {
+            at = const_cast<SceneObject*>(reference.holder);  // NOLINT: the document's own object
+            at_roots = false;
+            for (; next < steps.size() && (steps[next] == "." || steps[next] == ".."); ++next) {
+                if (steps[next] == "." || at_roots) continue;
+                at = at->transform().parent();
+                at_roots = at == nullptr;
+            }
+        }
+        for (; next < steps.size(); ++next) {
+            if (at_roots) {
+                at = root_named(steps[next]);
+                at_roots = false;
+            } else if (at != nullptr) {
+                at = at->transform().find(steps[next]);
+            }
+            if (at == nullptr) break;
+        }
+        if (at == nullptr) throw SceneError(reference.where + ": no object at \"" + reference.path + "\"");
+        return at;
+    }
+
+    SceneObject* root_named(const std::string& name) const {
+        for (const ObjectRef& root : roots_) {
+            if (root && root->name() == name) return root.get();
+        }
+        return nullptr;
+    }
+
+    World& world_;
+    std::string file_;
+    ComponentRegistry& registry_;
+    std::vector<ObjectRef> roots_;
+    std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+std::vector<SceneObject*> build_scene_document(World& world, const json::Json& document,
+                                               std::string_view file) {
+    DocumentBuild build(world, std::string(file));
+    return build.run(document);
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/core/world.h"
+#include "engine/json/record.h"
+#include "game/content/level_file.h"
+
+namespace Quillon {
+
+// Makes `world` able to load the game's scenes from its content folder: the
+// engine's and the game's component types for scene documents, the scenes
+// of the build list (scenes/build.json: the start scene, then "Main"), and
+// the default-mode levels by scene name ("map_0_3" is levels/map_0_3.json).
+//
+// A level file that is missing or broken is refused when its scene is asked
+// for: the fault goes to the log and the scene load does not happen.
+// Throws engine::SceneError if the build list cannot be read.
+void install_game_content(engine::World& world);
+
+// Reads and checks the level file at `path` (anywhere on disk; `label`
+// names it in messages). Throws engine::SceneError.
+LevelFile read_level_file(const std::filesystem::path& path, std::string_view label);
+
+// Adds (or replaces) the scene `name`, built from the level file at `path`,
+// read again at every load.
+void add_level_scene(engine::World& world, std::string name, std::filesystem::path path);
+
+}  // namespace Quillon

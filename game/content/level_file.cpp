@@ -1,0 +1,307 @@
+#include "game/content/level_file.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include "engine/scene/field_reader.h"
+#include "engine/scene/scene_error.h"
+#include "game/content/level_geometry.h"
+
+namespace Quillon {
+namespace {
+
+// The shortest text that reads back as the same number ("10.75", "2").
+std::string number_text(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+template <class E, std::size_t N>
+bool enum_by_name(const std::array<std::pair<const char*, E>, N>& names, const std::string& name, E& out) {
+    for (const auto& [n, value] : names) {
+        if (name == n) {
+            out = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class E, std::size_t N>
+std::string name_list(const std::array<std::pair<const char*, E>, N>& names) {
+    std::string out;
+    for (const auto& [n, value] : names) out += (out.empty() ? "" : ", ") + std::string(n);
+    return out;
+}
+
+constexpr std::array<std::pair<const char*, MissionType>, 3> kMissions{
+    {{"BOSS", MissionType::BOSS}, {"FIGHT", MissionType::FIGHT}, {"SAVE", MissionType::SAVE}}};
+constexpr std::array<std::pair<const char*, season>, 4> kSeasons{{{"SPRING", season::SPRING},
+                                                                  {"SUMMER", season::SUMMER},
+                                                                  {"AUTUMN", season::AUTUMN},
+                                                                  {"WINTER", season::WINTER}}};
+constexpr std::array<std::pair<const char*, PropType>, 6> kPropTypes{
+    {{"DOUBLE", PropType::DOUBLE},
+     {"INCREASE", PropType::INCREASE},
+     {"TRAPINCREASE", PropType::TRAPINCREASE},
+     {"TRAPDOUBLE", PropType::TRAPDOUBLE},
+     {"WEAKEN", PropType::WEAKEN},
+     {"MACHINE", PropType::MACHINE}}};
+
+class LevelCheck {
+  public:
+    LevelCheck(LevelFile& level, std::string_view file) : level_(level), file_(file) {}
+
+    void run() {
+        names();
+        check_points();
+        hero();
+        roads();
+        towers();
+        tips();
+        mission();
+        tutorial();
+    }
+
+  private:
+    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+        throw engine::SceneError(file_ + ": " + where + ": " + what);
+    }
+
+    static std::string item(const char* list, std::size_t i) {
+        return std::string(list) + "[" + std::to_string(i) + "]";
+    }
+
+    int index_of(const std::string& name) const {
+        for (std::size_t i = 0; i < level_.checkpoints.size(); ++i) {
+            if (level_.checkpoints[i].name == name) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    void require_check_point(const std::string& where, const std::string& name) const {
+        if (name.empty()) fail(where, "a checkpoint name is missing");
+        if (index_of(name) < 0) fail(where, "no checkpoint named \"" + name + "\"");
+    }
+
+    void names() {
+        if (level_.mission.empty()) fail("mission", "missing (one of " + name_list(kMissions) + ")");
+        if (!enum_by_name(kMissions, level_.mission, level_.mission_type)) {
+            fail("mission", "\"" + level_.mission + "\" is not one of " + name_list(kMissions));
+        }
+        if (!enum_by_name(kSeasons, level_.season, level_.season_type)) {
+            fail("season", "\"" + level_.season + "\" is not one of " + name_list(kSeasons));
+        }
+    }
+
+    void check_points() {
+        if (level_.checkpoints.empty()) fail("checkpoints", "a level needs checkpoints");
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < level_.checkpoints.size(); ++i) {
+            LevelCheckPoint& point = level_.checkpoints[i];
+            const std::string where = item("checkpoints", i);
+            if (point.name.empty()) fail(where, "the name is missing");
+            if (point.name.find('/') != std::string::npos) fail(where, "a name may not hold \"/\"");
+            if (!seen.insert(point.name).second)
+                fail(where, "a second checkpoint named \"" + point.name + "\"");
+            if (!point.at) fail(where + " (" + point.name + ")", "the position \"at\" is missing");
+            const int things = point.enemy.has_value() + point.dragon.has_value() + point.boss.has_value() +
+                               point.prop.has_value() + point.captive.has_value() +
+                               point.princess.has_value() + point.machine_switch.has_value();
+            if (things > 1) fail(where + " (" + point.name + ")", "a checkpoint carries at most one thing");
+            if (point.enemy && (point.enemy->count < 1 || point.enemy->count > 4)) {
+                fail(where + ".enemy.count", "a group has 1 to 4 figures");
+            }
+            if (point.prop && !enum_by_name(kPropTypes, point.prop->type, point.prop->prop_type)) {
+                fail(where + ".prop.type",
+                     "\"" + point.prop->type + "\" is not one of " + name_list(kPropTypes));
+            }
+            if (!level_geometry::on_map(*point.at)) {
+                char size[64];
+                std::snprintf(size, sizeof size, "%.2f x %.2f",
+                              static_cast<double>(level_geometry::kMapWidth),
+                              static_cast<double>(level_geometry::kMapHeight));
+                fail(where + " (" + point.name + ")",
+                     "lies outside the map (" + std::string(size) + " units around the origin)");
+            }
+        }
+        for (std::size_t i = 0; i < level_.checkpoints.size(); ++i) {
+            for (std::size_t j = i + 1; j < level_.checkpoints.size(); ++j) {
+                const auto& a = level_.checkpoints[i];
+                const auto& b = level_.checkpoints[j];
+                if (engine::overlap(level_geometry::check_point_box(*a.at),
+                                    level_geometry::check_point_box(*b.at))) {
+                    fail(item("checkpoints", j) + " (" + b.name + ")", "overlaps checkpoint " + a.name);
+                }
+            }
+        }
+    }
+
+    void hero() {
+        const LevelHero& hero = level_.hero;
+        require_check_point("hero.start", hero.start);
+        if (level_.find(hero.start)->type() != CheckPointType::NULL_) {
+            fail("hero.start",
+                 "the hero starts on an empty checkpoint, and " + hero.start + " holds something");
+        }
+        if (!(hero.moving_speed > 0.0f)) fail("hero.moving_speed", "must be more than 0");
+        if (hero.delivery_num < 1) fail("hero.delivery_num", "must be at least 1");
+        if (hero.boss_fight_attack_num < 0) fail("hero.boss_fight_attack_num", "may not be negative");
+        if (hero.soldiers < 0 || hero.soldiers > 4) fail("hero.soldiers", "a squad has 0 to 4 soldiers");
+    }
+
+    void roads() {
+        std::vector<engine::Vec2> centres;
+        for (const LevelCheckPoint& p : level_.checkpoints) centres.push_back(*p.at);
+        std::set<std::pair<int, int>> joined;
+        for (std::size_t i = 0; i < level_.roads.size(); ++i) {
+            const LevelRoad& road = level_.roads[i];
+            const std::string where = item("roads", i);
+            require_check_point(where + ".from", road.from);
+            require_check_point(where + ".to", road.to);
+            const std::string named = where + " (" + road.from + " - " + road.to + ")";
+            if (road.from == road.to) fail(named, "a road joins two different checkpoints");
+            if (road.river && road.thorn) fail(named, "a road carries at most one machine");
+            const int a = index_of(road.from);
+            const int b = index_of(road.to);
+            if (!joined.insert({std::min(a, b), std::max(a, b)}).second) {
+                fail(named, "a second road between the same checkpoints");
+            }
+            const auto placement = level_geometry::place_road(centres[a], centres[b]);
+            if (placement.length < level_geometry::kMinimumRoadLength) {
+                fail(named, "is " + number_text(placement.length) + " units long; a road needs at least " +
+                                number_text(level_geometry::kMinimumRoadLength) +
+                                " to show its indicator and machine between its ends");
+            }
+            std::vector<int> touched = level_geometry::check_points_touched(placement, centres);
+            std::string others;
+            for (int t : touched) {
+                if (t != a && t != b) others += (others.empty() ? "" : ", ") + level_.checkpoints[t].name;
+            }
+            if (!others.empty())
+                fail(named, "also touches checkpoint " + others + "; it must touch only its two ends");
+            if (touched.size() < 2) fail(named, "touches fewer than two checkpoints");
+        }
+    }
+
+    void towers() {
+        std::set<std::string> seen;
+        for (std::size_t i = 0; i < level_.towers.size(); ++i) {
+            const LevelTower& tower = level_.towers[i];
+            const std::string where = item("towers", i);
+            if (tower.name.empty()) fail(where, "the name is missing");
+            if (index_of(tower.name) >= 0 || !seen.insert(tower.name).second) {
+                fail(where, "the name \"" + tower.name + "\" is taken");
+            }
+            if (!tower.at) fail(where + " (" + tower.name + ")", "the position \"at\" is missing");
+            if (tower.guards.size() < 2)
+                fail(where + ".guards", "a tower guards the way between checkpoints: name two");
+            for (std::size_t g = 0; g < tower.guards.size(); ++g) {
+                require_check_point(where + ".guards[" + std::to_string(g) + "]", tower.guards[g]);
+            }
+            if (tower.archers < 1 || tower.archers > 4)
+                fail(where + ".archers", "a tower has 1 to 4 archers");
+            if (tower.soldiers < 0) fail(where + ".soldiers", "may not be negative");
+        }
+    }
+
+    bool joined(const std::string& a, const std::string& b) const {
+        for (const LevelRoad& road : level_.roads) {
+            if ((road.from == a && road.to == b) || (road.from == b && road.to == a)) return true;
+        }
+        return false;
+    }
+
+    // The tips are the solution's checkpoints in the order the hero reaches
+    // them, so each one lies a road away from the one before.
+    void tips() {
+        std::string previous = level_.hero.start;
+        for (std::size_t i = 0; i < level_.tips.size(); ++i) {
+            const std::string& tip = level_.tips[i];
+            require_check_point(item("tips", i), tip);
+            if (!joined(previous, tip)) {
+                fail(item("tips", i),
+                     "no road joins " + previous + " and " + tip + "; the tip path follows the roads");
+            }
+            previous = tip;
+        }
+    }
+
+    void mission() {
+        int bosses = 0, enemies = 0, princesses = 0, switches = 0;
+        for (const LevelCheckPoint& p : level_.checkpoints) {
+            bosses += p.boss.has_value();
+            enemies += p.enemy.has_value() + p.dragon.has_value() + p.boss.has_value();
+            princesses += p.princess.has_value();
+            switches += p.machine_switch.has_value();
+        }
+        if (bosses > 1) fail("checkpoints", "a level has at most one boss");
+        if (level_.mission_type == MissionType::BOSS && bosses == 0) fail("mission", "BOSS needs a boss");
+        if (level_.mission_type == MissionType::FIGHT && enemies == 0)
+            fail("mission", "FIGHT needs an enemy");
+        if (level_.mission_type == MissionType::SAVE && princesses == 0)
+            fail("mission", "SAVE needs a princess");
+        int machines = 0, rivers = 0;
+        for (const LevelRoad& road : level_.roads) {
+            machines += road.river.has_value() + road.thorn.has_value();
+            rivers += road.river.has_value();
+        }
+        // A switch occupies its checkpoint only when a machine closes, and a
+        // river opens only to a switch: either alone leaves the hero stuck.
+        if (switches > 0 && machines == 0) {
+            fail("checkpoints", "a switch without a machine on any road: the hero could never leave it");
+        }
+        if (rivers > 0 && switches == 0) fail("roads", "a river without a switch could never be crossed");
+    }
+
+    void tutorial() {
+        if (!level_.tutorial) return;
+        LevelTutorial& t = *level_.tutorial;
+        if (t.hints.empty()) fail("tutorial.hints", "a tutorial shows at least one hint");
+        const int steps = t.steps.value_or(static_cast<int>(t.hints.size()));
+        if (steps < 1) fail("tutorial.steps", "must be at least 1");
+        if (t.first_step < 0 || t.first_step >= steps)
+            fail("tutorial.first_step", "must lie before the last step");
+        if (static_cast<int>(t.hints.size()) < steps) fail("tutorial.hints", "needs a hint for every step");
+        if (!t.texts.empty() && static_cast<int>(t.texts.size()) <= t.first_step) {
+            fail("tutorial.texts", "needs a text for the first step");
+        }
+        if (!t.power_texts.empty() && static_cast<int>(t.power_texts.size()) <= t.first_step) {
+            fail("tutorial.power_texts", "needs a text for the first step");
+        }
+        t.steps = steps;
+    }
+
+    LevelFile& level_;
+    std::string file_;
+};
+
+}  // namespace
+
+CheckPointType LevelCheckPoint::type() const {
+    if (enemy || dragon || boss) return CheckPointType::ENEMY;
+    if (prop) return CheckPointType::PROPS;
+    if (captive || princess) return CheckPointType::SOLDIER;
+    if (machine_switch) return CheckPointType::MACHINE;
+    return CheckPointType::NULL_;
+}
+
+const LevelCheckPoint* LevelFile::find(std::string_view name) const {
+    for (const LevelCheckPoint& p : checkpoints) {
+        if (p.name == name) return &p;
+    }
+    return nullptr;
+}
+
+LevelFile read_level(const engine::json::Json& document, std::string_view file) {
+    LevelFile level;
+    engine::FieldReader::read(document, level, std::string(file) + ": ");
+    LevelCheck(level, file).run();
+    return level;
+}
+
+}  // namespace Quillon

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/json/record.h"
+
+namespace Quillon {
+
+// A fault of a headless run that is not the content's: a bad command line,
+// a bad script, a step that names nothing, a goal not reached in time.
+class RunError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the runner waits for.
+enum class RunGoal { idle, won, failed };
+// "idle", "won" or "failed"; RunError otherwise.
+RunGoal run_goal_of(std::string_view name, std::string_view where);
+const char* name_of(RunGoal goal);
+
+// One step of a script, a JSON array of
+//   {"tap": "OBJECT/PATH"}   a press and release on the centre of a named object
+//   {"tap": [x, y]}          the same on a world point
+//   {"press": "BUTTON/PATH"} a click of a UI button
+//   {"wait": seconds}
+//   {"wait_until": "idle" | "won" | "failed"}
+struct ScriptStep {
+    enum class Kind { tap_object, tap_point, press, wait, wait_until };
+    Kind kind = Kind::wait;
+    std::string path;    // tap_object, press
+    engine::Vec2 point;  // tap_point
+    double seconds = 0.0;
+    RunGoal goal = RunGoal::idle;
+};
+
+// `file` names the script in messages.
+std::vector<ScriptStep> read_script(const engine::json::Json& script, std::string_view file);
+
+}  // namespace Quillon

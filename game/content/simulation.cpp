@@ -1,0 +1,347 @@
+#include "game/content/simulation.h"
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "engine/core/camera.h"
+#include "engine/core/world.h"
+#include "engine/prefs/file_preference_store.h"
+#include "engine/scene/prefab_library.h"
+#include "engine/scene/scene_error.h"
+#include "engine/scene/scene_files.h"
+#include "engine/ui/button.h"
+#include "game/content/game_content.h"
+#include "game/content/level_scene.h"
+#include "game/content/sim_services.h"
+#include "game/content/sim_trace.h"
+#include "game/data/holder.h"
+#include "game/data/quillon.h"
+#include "game/data/soldier_msg.h"
+#include "game/hero/player_controller.h"
+#include "game/level/check_point.h"
+#include "game/level/game_controller.h"
+#include "game/screens/game_ui_controller.h"
+#include "game/screens/guide_controller.h"
+#include "game/screens/level_progress.h"
+#include "game/services/tools.h"
+
+namespace Quillon {
+
+using engine::json::Json;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// The hero not walking and nothing seen or heard for this long is "idle":
+// the level waits for the player.
+constexpr int kIdleFrames = 60;
+
+// A scene load that failed: the content's fault.
+class ContentError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+bool names_a_file(const std::string& target) {
+    return target.ends_with(".json") || target.find('/') != std::string::npos;
+}
+
+// Every run is a fresh launch of the app: nothing of an earlier run in the
+// same process may leak into it through the game's entry points.
+void forget_earlier_runs() {
+    Holder::reset_instance_for_tests();
+    Quillon::reset_instance_for_tests();
+    soldier_msg::reset_instance_for_tests();
+    Tools::reset_instance_for_tests();
+    GameUIController::reset_instance_for_tests();
+    GuideController::reset_instance_for_tests();
+}
+
+class Simulation {
+  public:
+    Simulation(const SimOptions& options, std::ostream& out) : options_(options), trace_(out) {}
+
+    SimOutcome run(const std::vector<ScriptStep>& steps) {
+        forget_earlier_runs();
+        make_world();
+        load_target();
+        for (std::size_t i = 0; i < steps.size(); ++i) play(steps[i], "step " + std::to_string(i));
+        if (options_.until) wait_until(*options_.until, "--until");
+        write_end();
+        return {};
+    }
+
+    void write_end() {
+        if (!world_) return;
+        Json end{{"type", "end"}};
+        const GameController* level = GameController::instance.get();
+        const PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
+        end["power"] = hero != nullptr ? Json(hero->combat_effectiveness) : Json(nullptr);
+        end["squad"] = hero != nullptr ? Json(hero->squad_size()) : Json(nullptr);
+        const CheckPoint* stand = hero != nullptr ? hero->stand_check_point.get() : nullptr;
+        end["stand_point"] = stand != nullptr ? Json(stand->object().name()) : Json(nullptr);
+        end["is_win"] = level != nullptr ? Json(level->is_win) : Json(nullptr);
+        end["over"] = level != nullptr ? Json(level->over_) : Json(nullptr);
+        Holder* holder = Holder::instance.get();
+        end["coin"] = holder != nullptr ? Json(holder->player_data.coin) : Json(nullptr);
+        end["level"] = holder != nullptr ? Json(mode_level_counter(holder->player_data)) : Json(nullptr);
+        trace_.write(time(), end);
+    }
+
+  private:
+    double time() const { return world_ ? world_->clock().time() : 0.0; }
+
+    void make_world() {
+        std::unique_ptr<engine::PreferenceStore> store;
+        if (options_.prefs_dir) {
+            engine::FilePreferenceStore::Options prefs;
+            prefs.folder = *options_.prefs_dir;
+            store = std::make_unique<engine::FilePreferenceStore>(prefs);
+        } else {
+            store = std::make_unique<engine::MemoryPreferenceStore>();
+        }
+        engine::WorldOptions world_options;
+        world_options.seed = options_.seed;
+        world_options.content_dir = options_.content_dir;
+        world_options.preferences = std::make_unique<RecordingPreferenceStore>(
+            std::move(store), [this](std::string_view key, std::string_view value) {
+                Json stored = Json::parse(value, nullptr, false);
+                trace_.write(time(), Json{{"type", "save"},
+                                          {"key", key},
+                                          {"value", stored.is_discarded() ? Json(value) : stored}});
+            });
+        world_ = std::make_unique<engine::World>(std::move(world_options));
+        world_->log().add_sink([this](engine::LogLevel level, std::string_view line) {
+            const char* names[] = {"info", "warning", "error"};
+            trace_.write(time(),
+                         Json{{"type", "log"}, {"level", names[static_cast<int>(level)]}, {"line", line}});
+            if (level == engine::LogLevel::Error) last_error_ = std::string(line);
+        });
+        auto services = std::make_unique<TracedAdsAndAnalytics>(
+            video_answer_of(options_.ads), [this](Json line) { trace_.write(time(), line); });
+        ads_ = services.get();
+        world_->service<ScreenServices>().install(std::move(services));
+        try {
+            install_game_content(*world_);
+        } catch (const engine::SceneError& e) {
+            throw ContentError(e.what());
+        }
+    }
+
+    void load_target() {
+        std::string name = options_.target;
+        if (names_a_file(name)) {
+            const std::filesystem::path path(name);
+            name = path.stem().string();
+            try {
+                read_level_file(path, path.string());
+            } catch (const engine::SceneError& e) {
+                throw ContentError(e.what());
+            }
+            add_level_scene(*world_, name, path);
+        } else if (!world_->scenes().resolve(name)) {
+            last_error_.clear();
+            world_->scenes().resolve(name);
+            throw ContentError(last_error_.empty() ? "no scene named \"" + name + "\" in the build or levels/"
+                                                   : last_error_);
+        }
+        load_now("start");
+        frame();  // the holder starts and loads the player record
+        int level_index = 0;
+        if (is_default_level_name(name, &level_index)) {
+            // What the chapter list does before it loads a level.
+            Quillon::instance().choice_chapter_id = level_index;
+            if (Holder* holder = Holder::instance.get()) holder->player_data.chapter_type = 0;
+        }
+        load_now(name);
+        started_ = world_->clock().time();
+    }
+
+    void load_now(const std::string& name) {
+        world_->load_scene_now(name);
+        const engine::SceneBuildReport& report = world_->service<engine::SceneBuildReport>();
+        if (report.scene == name && report.error) throw ContentError(*report.error);
+        watcher_.observe(*world_, trace_);
+    }
+
+    void frame() {
+        const std::uint64_t before = trace_.play_lines();
+        world_->run_frame(kFrame);
+        watcher_.observe(*world_, trace_);
+        ads_->finish_videos();
+        quiet_frames_ = trace_.play_lines() == before && hero_standing() ? quiet_frames_ + 1 : 0;
+    }
+
+    bool hero_standing() const {
+        const GameController* level = GameController::instance.get();
+        const PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
+        return hero == nullptr || !hero->on_my_way;
+    }
+
+    bool reached(RunGoal goal) const {
+        switch (goal) {
+            case RunGoal::won:
+                return watcher_.success_shown();
+            case RunGoal::failed:
+                return watcher_.failed_shown();
+            case RunGoal::idle:
+                return quiet_frames_ >= kIdleFrames;
+        }
+        return false;
+    }
+
+    bool out_of_time() const { return world_->clock().time() - started_ >= options_.max_seconds; }
+
+    void wait_until(RunGoal goal, const std::string& where) {
+        quiet_frames_ = 0;
+        while (!reached(goal)) {
+            if (out_of_time()) {
+                throw RunError(where + ": " + name_of(goal) + " not reached within " +
+                               std::to_string(options_.max_seconds) + " s");
+            }
+            frame();
+        }
+    }
+
+    void wait(double seconds) {
+        const auto frames = static_cast<long long>(std::llround(seconds / kFrame));
+        for (long long i = 0; i < frames && !out_of_time(); ++i) frame();
+    }
+
+    engine::SceneObject& shown_object(const std::string& path, const std::string& where) const {
+        engine::SceneObject* o = world_->find(path);
+        if (o == nullptr) throw RunError(where + ": no shown object \"" + path + "\"");
+        return *o;
+    }
+
+    void tap(engine::Vec2 at, const std::string& where) {
+        const engine::Camera* camera = world_->main_camera();
+        if (camera == nullptr) throw RunError(where + ": the scene has no camera to tap through");
+        const engine::Vec2 screen = camera->world_to_screen_point({at.x, at.y, 0.0f});
+        world_->input().press(screen);
+        world_->input().release(screen);
+        frame();
+    }
+
+    void play(const ScriptStep& step, const std::string& where) {
+        switch (step.kind) {
+            case ScriptStep::Kind::tap_object:
+                return tap(shown_object(step.path, where).transform().position().xy(), where);
+            case ScriptStep::Kind::tap_point:
+                return tap(step.point, where);
+            case ScriptStep::Kind::press: {
+                auto* button = shown_object(step.path, where).get_component<engine::Button>();
+                if (button == nullptr) throw RunError(where + ": \"" + step.path + "\" is no button");
+                button->click();
+                return frame();
+            }
+            case ScriptStep::Kind::wait:
+                return wait(step.seconds);
+            case ScriptStep::Kind::wait_until:
+                return wait_until(step.goal, where);
+        }
+    }
+
+    const SimOptions& options_;
+    TraceWriter trace_;
+    WorldWatcher watcher_;
+    std::unique_ptr<engine::World> world_;
+    TracedAdsAndAnalytics* ads_ = nullptr;
+    std::string last_error_;
+    double started_ = 0.0;
+    int quiet_frames_ = 0;
+};
+
+Json read_script_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw RunError(path.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    Json script = Json::parse(text.str(), nullptr, false);
+    if (script.is_discarded()) throw RunError(path.string() + ": not valid JSON");
+    return script;
+}
+
+}  // namespace
+
+SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const std::optional<Json>& script) {
+    Simulation simulation(options, trace);
+    try {
+        std::vector<ScriptStep> steps;
+        if (script) {
+            steps = read_script(*script, "script");
+        } else if (options.script_file) {
+            steps = read_script(read_script_file(*options.script_file), options.script_file->string());
+        }
+        return simulation.run(steps);
+    } catch (const ContentError& e) {
+        return {kRunBrokenContent, e.what()};
+    } catch (const RunError& e) {
+        simulation.write_end();
+        return {kRunScriptFailed, e.what()};
+    }
+}
+
+std::string sim_usage() {
+    return "usage: quillon-sim [--seed N] [--prefs DIR] [--content DIR] [--ads reward|refuse] [--script "
+           "FILE]\n"
+           "                   [--until won|failed|idle] [--max-seconds S] SCENE_OR_LEVEL_FILE";
+}
+
+SimOptions parse_sim_arguments(const std::vector<std::string>& arguments) {
+    SimOptions options;
+    auto value_of = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= arguments.size()) throw RunError(arguments[i] + " needs a value\n" + sim_usage());
+        return arguments[++i];
+    };
+    auto number = [&](const std::string& flag, const std::string& text) {
+        std::size_t used = 0;
+        double value = 0.0;
+        try {
+            value = std::stod(text, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != text.size() || !(value >= 0.0))
+            throw RunError(flag + ": \"" + text + "\" is not a number");
+        return value;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--seed") {
+            const std::string& text = value_of(i);
+            try {
+                std::size_t used = 0;
+                options.seed = std::stoull(text, &used);
+                if (used != text.size()) throw RunError("");
+            } catch (const std::exception&) {
+                throw RunError("--seed: \"" + text + "\" is not a whole number");
+            }
+        } else if (a == "--prefs") {
+            options.prefs_dir = value_of(i);
+        } else if (a == "--content") {
+            options.content_dir = value_of(i);
+        } else if (a == "--ads") {
+            options.ads = value_of(i);
+            video_answer_of(options.ads);
+        } else if (a == "--script") {
+            options.script_file = value_of(i);
+        } else if (a == "--until") {
+            options.until = run_goal_of(value_of(i), "--until");
+        } else if (a == "--max-seconds") {
+            options.max_seconds = number(a, value_of(i));
+        } else if (a.starts_with("--")) {
+            throw RunError("unknown option " + a + "\n" + sim_usage());
+        } else if (options.target.empty()) {
+            options.target = a;
+        } else {
+            throw RunError("one scene or level file only\n" + sim_usage());
+        }
+    }
+    if (options.target.empty()) throw RunError("no scene or level file given\n" + sim_usage());
+    return options;
+}
+
+}  // namespace Quillon

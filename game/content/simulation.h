@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/record.h"
+#include "game/content/sim_script.h"
+
+// The headless runner (apps/quillon-sim, docs/runner.md): loads a scene of
+// the build or a level file, plays a script on the virtual clock at 60
+// frames a second and writes what a player would have seen and heard as a
+// JSON Lines trace. The same seed, content and script give the same trace.
+namespace Quillon {
+
+struct SimOptions {
+    std::uint64_t seed = 1;
+    std::optional<std::filesystem::path> prefs_dir;  // none: an empty store in memory
+    std::filesystem::path content_dir;               // empty: the build's content folder
+    std::string ads = "reward";                      // "reward" or "refuse"
+    std::optional<std::filesystem::path> script_file;
+    std::optional<RunGoal> until;  // played on after the script until reached
+    double max_seconds = 600.0;    // of game time after the scene has loaded
+    std::string target;            // a scene name ("map_0_3") or a level file's path
+};
+
+// Exit statuses of a run.
+inline constexpr int kRunFinished = 0;
+inline constexpr int kRunUsage = 1;          // the command line
+inline constexpr int kRunBrokenContent = 2;  // the level, a scene or a prefab
+inline constexpr int kRunScriptFailed = 3;   // the script, or a goal not reached in time
+
+// `arguments` without the program name; RunError with the usage on a fault.
+SimOptions parse_sim_arguments(const std::vector<std::string>& arguments);
+std::string sim_usage();
+
+struct SimOutcome {
+    int exit_code = kRunFinished;
+    std::string message;  // why a run did not finish; empty when it did
+};
+
+// Plays one run and writes its trace to `trace`. `script` replaces the
+// options' script file when given (tests pass it in memory).
+SimOutcome run_simulation(const SimOptions& options, std::ostream& trace,
+                          const std::optional<engine::json::Json>& script = std::nullopt);
+
+}  // namespace Quillon

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace Quillon {
+
+// TEMPORARY SEAM. The screens reach the advertising service
+// (AdManager.Instance: showVideo, showChaping, bannerVisible) and the
+// analytics service (AnalyticsEvents: event_lv, event_custom) through this
+// interface until those services exist; then its default implementation
+// forwards to them and the screens do not change.
+class AdsAndAnalytics {
+  public:
+    using Reward = std::function<void()>;
+
+    // The level states of event_lv.
+    static constexpr int kLevelBegin = 0;
+    static constexpr int kLevelComplete = 1;
+    static constexpr int kLevelFailed = 2;
+
+    virtual ~AdsAndAnalytics() = default;
+    // `reward` runs once the video has granted its reward, and never otherwise.
+    virtual void showVideo(Reward reward) = 0;
+    virtual void showChaping() = 0;
+    virtual void bannerVisible(bool visible) = 0;
+    virtual void event_lv(int state, const std::string& missionId, const std::string& cause) = 0;
+    virtual void event_custom(const std::string& eventId, const std::string& key,
+                              const std::string& value) = 0;
+};
+
+// The seam of one world. Until a real one is installed, adverts are only
+// written to the log and no video is ever rewarded.
+class ScreenServices : public engine::WorldService {
+  public:
+    explicit ScreenServices(engine::World& world);
+    AdsAndAnalytics& ads() { return *ads_; }
+    void install(std::unique_ptr<AdsAndAnalytics> ads) { ads_ = std::move(ads); }
+
+  private:
+    std::unique_ptr<AdsAndAnalytics> ads_;
+};
+
+inline AdsAndAnalytics& ads_and_analytics(engine::World& world) {
+    return world.service<ScreenServices>().ads();
+}
+
+}  // namespace Quillon
