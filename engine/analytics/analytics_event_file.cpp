@@ -1,0 +1,71 @@
+#include "engine/analytics/analytics_event_file.h"
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "engine/ads/ad_identifiers.h"
+#include "engine/core/log.h"
+#include "engine/prefs/atomic_file.h"
+
+namespace engine {
+
+void AnalyticsEventFile::open(std::filesystem::path path) {
+    if (path.empty()) {
+        path_.reset();
+        return;
+    }
+    path_ = std::move(path);
+    failure_reported_ = false;
+}
+
+void AnalyticsEventFile::append(std::string_view line) {
+    if (!path_) return;
+    std::error_code error;
+    std::filesystem::create_directories(path_->parent_path(), error);
+    std::ofstream out(*path_, std::ios::binary | std::ios::app);
+    if (out) {
+        out << line << '\n';
+        out.flush();
+    }
+    if (!out && !failure_reported_) {
+        failure_reported_ = true;
+        log_.warning("analytics: cannot append to " + path_->string() + "; events are kept in memory only");
+    }
+}
+
+namespace {
+std::string fresh_device_id() {
+    std::random_device source;
+    std::uniform_int_distribution<int> digit(0, 15);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string id(32, '0');
+    for (char& c : id) c = kDigits[digit(source)];
+    return id;
+}
+
+std::string trimmed_line(const std::string& text) {
+    const std::size_t end = text.find_first_of("\r\n");
+    return text.substr(0, end);
+}
+}  // namespace
+
+std::string load_or_make_device_id(const std::optional<std::filesystem::path>& file, Log& log) {
+    if (!file) return fresh_device_id();
+    if (std::ifstream in(*file, std::ios::binary); in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string stored = trimmed_line(text.str());
+        if (is_hex_digits(stored, 32, false)) return stored;
+        log.warning("analytics: the stored device id is not one; making a new one");
+    }
+    std::string made = fresh_device_id();
+    std::error_code error;
+    std::filesystem::create_directories(file->parent_path(), error);
+    if (std::string problem = write_file_atomically(*file, made + "\n"); !problem.empty()) {
+        log.warning("analytics: cannot keep the device id: " + problem);
+    }
+    return made;
+}
+
+}  // namespace engine
