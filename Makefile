@@ -23,7 +23,7 @@ bench:
 	tools/setup.sh bench
 	cmake --preset release
 	cmake --build --preset release
-	build/release/bench/quillon_bench
+	for bench in build/release/bench/*_bench; do "$$bench" || exit 1; done
 
 format:
 	tools/format.sh
