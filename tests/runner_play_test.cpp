@@ -8,32 +8,18 @@
 #include <string>
 
 #include "game/content/simulation.h"
-#include "tests/support/runner_content.h"
+#include "tests/support/runner_runs.h"
 
 namespace {
 
 using test_support::Json;
 using test_support::lines_of;
-using test_support::trace_lines;
-
-struct PlayedRun {
-    Quillon::SimOutcome outcome;
-    std::string trace;
-    std::vector<Json> lines;
-};
+using test_support::PlayedRun;
 
 class Runner : public ::testing::Test {
   protected:
-    // Writes `level` as a file and plays it with `script`.
     PlayedRun play(const Json& level, const Json& script, Quillon::SimOptions options = {}) {
-        content.write("map_0_0.json", level);
-        options.target = (content.path() / "map_0_0.json").string();
-        std::ostringstream out;
-        PlayedRun run;
-        run.outcome = Quillon::run_simulation(options, out, script);
-        run.trace = out.str();
-        run.lines = trace_lines(run.trace);
-        return run;
+        return test_support::play_level_file(content, level, script, std::move(options));
     }
 
     test_support::ContentFolder content;
@@ -68,10 +54,13 @@ TEST_F(Runner, playsAScriptToTheWonScreenAndTracesWhatThePlayerSawAndHeard) {
         power_shown |= t["path"] == "player/plate/label" && t["text"] == "14";
     EXPECT_TRUE(power_shown) << "the hero's label after the first fight (10 + 4)";
 
-    const auto analytics = lines_of(run.lines, "analytics");
-    ASSERT_GE(analytics.size(), 2u);
-    EXPECT_EQ(analytics.front()["args"], Json::parse(R"([0, "默认模式", ""])"));
-    EXPECT_EQ(analytics.back()["args"], Json::parse(R"([1, "默认模式", ""])"));
+    const auto begun = run.analytics("mission_begin");
+    const auto completed = run.analytics("mission_complete");
+    ASSERT_EQ(begun.size(), 1u);
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(begun[0]["args"], Json::parse(R"({"mission": "默认模式"})"));
+    EXPECT_EQ(completed[0]["args"], Json::parse(R"({"mission": "默认模式"})"));
+    EXPECT_EQ(completed[0]["t"], screens.back()["t"]) << "completed as the won screen comes up";
     EXPECT_FALSE(lines_of(run.lines, "save").empty());
 
     const Json& end = run.lines.back();
@@ -171,12 +160,12 @@ INSTANTIATE_TEST_SUITE_P(Each, RunnerScripts, ::testing::ValuesIn(kBrokenScripts
 
 TEST(RunnerArguments, readEveryOption) {
     const Quillon::SimOptions o = Quillon::parse_sim_arguments(
-        {"--seed", "9", "--prefs", "p", "--content", "c", "--ads", "refuse", "--script", "s.json", "--until",
-         "won", "--max-seconds", "12.5", "map_0_3"});
+        {"--seed", "9", "--prefs", "p", "--content", "c", "--ads", "slow+no-reward", "--script", "s.json",
+         "--until", "won", "--max-seconds", "12.5", "map_0_3"});
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.prefs_dir, std::filesystem::path("p"));
     EXPECT_EQ(o.content_dir, std::filesystem::path("c"));
-    EXPECT_EQ(o.ads, "refuse");
+    EXPECT_EQ(o.ads, "slow+no-reward");
     EXPECT_EQ(o.script_file, std::filesystem::path("s.json"));
     EXPECT_EQ(o.until, Quillon::RunGoal::won);
     EXPECT_DOUBLE_EQ(o.max_seconds, 12.5);
@@ -189,7 +178,8 @@ TEST(RunnerArguments, refuseWhatTheyCannotRead) {
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "x1", "map_0_0"}, "--seed: \"x1\" is not a whole number"},
         {{"--until", "soon", "map_0_0"}, "\"soon\" is not idle, won or failed"},
-        {{"--ads", "always", "map_0_0"}, "--ads: \"always\" is not reward or refuse"},
+        {{"--ads", "always", "map_0_0"}, "--ads: \"always\" is not one of default, no-fill"},
+        {{"--ads", "slow+later", "map_0_0"}, "--ads: \"slow+later\" is not one of"},
         {{"--max-seconds", "-3", "map_0_0"}, "--max-seconds: \"-3\" is not a number"},
         {{"--fast", "map_0_0"}, "unknown option --fast"},
         {{"map_0_0", "map_0_1"}, "one scene or level file only"},

@@ -7,6 +7,7 @@
 #include "engine/scene/prefab_library.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_files.h"
+#include "game/content/advertising_start.h"
 #include "game/content/game_component_types.h"
 #include "game/content/level_scene.h"
 
@@ -21,7 +22,9 @@ engine::json::Json level_document(const std::string& text, const std::string& la
 }  // namespace
 
 void install_game_content(engine::World& world) {
-    register_game_component_types(world.service<engine::ComponentRegistry>());
+    auto& registry = world.service<engine::ComponentRegistry>();
+    register_game_component_types(registry);
+    registry.register_type<AdvertisingStart>("AdvertisingStart");
     engine::add_build_list(world);
     world.scenes().set_fallback([&world](std::string_view name) -> engine::SceneRegistry::Builder {
         if (!is_default_level_name(name)) return {};

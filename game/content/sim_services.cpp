@@ -1,5 +1,7 @@
 #include "game/content/sim_services.h"
 
+#include "engine/ads/ad_mediation.h"
+#include "engine/analytics/analytics.h"
 #include "game/content/sim_script.h"
 
 namespace Quillon {
@@ -11,45 +13,68 @@ void RecordingPreferenceStore::set_string(std::string_view key, std::string_view
     if (listener_) listener_(key, value);
 }
 
-VideoAnswer video_answer_of(std::string_view mode) {
-    if (mode == "reward") return VideoAnswer::reward;
-    if (mode == "refuse") return VideoAnswer::refuse;
-    throw RunError("--ads: \"" + std::string(mode) + "\" is not reward or refuse");
-}
-
-void TracedAdsAndAnalytics::showVideo(Reward reward) {
-    const bool plays = answer_ == VideoAnswer::reward;
-    emit_(Json{{"type", "ad"}, {"call", "showVideo"}, {"plays", plays}});
-    if (plays && reward) playing_.push_back(std::move(reward));
-}
-
-void TracedAdsAndAnalytics::showChaping() {
-    emit_(Json{{"type", "ad"}, {"call", "showChaping"}});
-}
-
-void TracedAdsAndAnalytics::bannerVisible(bool visible) {
-    emit_(Json{{"type", "ad"}, {"call", "bannerVisible"}, {"args", Json::array({visible})}});
-}
-
-void TracedAdsAndAnalytics::event_lv(int state, const std::string& missionId, const std::string& cause) {
-    emit_(
-        Json{{"type", "analytics"}, {"call", "event_lv"}, {"args", Json::array({state, missionId, cause})}});
-}
-
-void TracedAdsAndAnalytics::event_custom(const std::string& eventId, const std::string& key,
-                                         const std::string& value) {
-    emit_(
-        Json{{"type", "analytics"}, {"call", "event_custom"}, {"args", Json::array({eventId, key, value})}});
-}
-
-void TracedAdsAndAnalytics::finish_videos() {
-    // A reward may ask for another video; that one ends after the next frame.
-    std::vector<Reward> ended = std::move(playing_);
-    playing_.clear();
-    for (Reward& reward : ended) {
-        emit_(Json{{"type", "ad"}, {"call", "reward"}});
-        reward();
+std::string ad_mode_list() {
+    std::string names;
+    for (std::string_view name : engine::ad_mode_names()) {
+        if (!names.empty()) names += ", ";
+        names += name;
     }
+    return names;
+}
+
+void check_ad_mode(std::string_view mode) {
+    engine::AdBehaviour scratch;
+    if (engine::apply_ad_mode(mode, scratch)) return;
+    throw RunError("--ads: \"" + std::string(mode) + "\" is not one of " + ad_mode_list() +
+                   " or several joined with +");
+}
+
+void configure_run_services(engine::World& world, std::string_view ad_mode,
+                            const std::optional<std::filesystem::path>& analytics_folder) {
+    auto& mediation = world.service<engine::AdMediation>();
+    mediation.configure([](const char*) { return std::optional<std::string>(); });
+    if (!ad_mode.empty()) mediation.use_mode(ad_mode);
+
+    auto& analytics = world.service<engine::Analytics>();
+    analytics.write_to_folder(analytics_folder.value_or(std::filesystem::path()));
+    analytics.set_wall_clock([&world] { return kRunWallClockStart + world.clock().real_time(); });
+}
+
+namespace {
+
+Json advert_line(const engine::AdRecordEntry& entry) {
+    Json line{{"type", "ad"},
+              {"format", engine::ad_format_name(entry.format)},
+              {"what", engine::ad_happening_name(entry.what)}};
+    if (!entry.placement.empty()) line["placement"] = entry.placement;
+    if (entry.what == engine::AdHappening::Closed) line["rewarded"] = entry.rewarded;
+    if (!entry.detail.empty()) line["detail"] = entry.detail;
+    return line;
+}
+
+Json analytics_line(const Json& event, engine::Analytics& analytics) {
+    Json args = Json::object();
+    for (const auto& [key, value] : event.items()) {
+        if (key == "seq" || key == "at" || key == "started" || key == "type") continue;
+        args[key] = value;
+    }
+    const std::string type = event.value("type", std::string());
+    if (type == "profile" && args.value("account_id", std::string()) == analytics.device_id())
+        args["account_id"] = "<device id>";
+    return Json{
+        {"type", "analytics"}, {"call", type}, {"args", args}, {"started", event.value("started", false)}};
+}
+
+}  // namespace
+
+void ServiceRecordWatcher::observe(engine::World& world, TraceWriter& trace) {
+    const double t = world.clock().time();
+    const auto& record = world.service<engine::AdMediation>().record();
+    for (; adverts_seen_ < record.size(); ++adverts_seen_) trace.write(t, advert_line(record[adverts_seen_]));
+    engine::Analytics& analytics = world.service<engine::Analytics>();
+    const auto& events = analytics.events();
+    for (; events_seen_ < events.size(); ++events_seen_)
+        trace.write(t, analytics_line(events[events_seen_], analytics));
 }
 
 }  // namespace Quillon

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engine/core/world.h"
 #include "engine/json/record.h"
 #include "engine/prefs/preference_store.h"
-#include "game/screens/ads_and_analytics.h"
+#include "game/content/sim_trace.h"
 
 namespace Quillon {
 
@@ -34,35 +36,37 @@ class RecordingPreferenceStore : public engine::PreferenceStore {
     Listener listener_;
 };
 
-// How the headless advertising stand-in answers rewarded videos.
-enum class VideoAnswer {
-    reward,  // every video plays to its end and rewards, after the frame it was asked in
-    refuse,  // no video is ever ready: nothing is rewarded
-};
-// "reward" or "refuse"; RunError otherwise.
-VideoAnswer video_answer_of(std::string_view mode);
+// The ad mediation's mode names, "default, no-fill, ...".
+std::string ad_mode_list();
+// RunError unless `mode` is empty or made of the ad mediation's mode names
+// ("slow+no-reward").
+void check_ad_mode(std::string_view mode);
 
-// The advertising and analytics services of a headless run: every call is
-// written to the trace, and videos are answered as the mode says.
-class TracedAdsAndAnalytics : public AdsAndAnalytics {
+// The analytics service's wall clock in a run: this instant (2026-01-01
+// 00:00:00 UTC) plus the run's real seconds, so that order ids and event
+// times repeat from run to run.
+inline constexpr double kRunWallClockStart = 1767225600.0;
+
+// Makes the world's ad mediation and analytics service behave the same in
+// every run: the mediation takes its behaviour from the content's settings
+// and `ad_mode` (when not empty) and never from the process environment; the
+// analytics service keeps its event file in `analytics_folder` (nowhere
+// without one) and reads the run's clock.
+void configure_run_services(engine::World& world, std::string_view ad_mode,
+                            const std::optional<std::filesystem::path>& analytics_folder);
+
+// Writes what the ad mediation and the analytics service recorded since it
+// last looked: an "ad" line per happening of the mediation (format, what,
+// placement, whether a closed video had rewarded, detail) and an "analytics"
+// line per event sent (its type as "call", its members as "args"). The
+// device id, fresh on every install, is written as "<device id>".
+class ServiceRecordWatcher {
   public:
-    // `emit` takes a trace line without its time: {"type": "ad" | "analytics", ...}.
-    TracedAdsAndAnalytics(VideoAnswer answer, std::function<void(engine::json::Json)> emit)
-        : answer_(answer), emit_(std::move(emit)) {}
-
-    void showVideo(Reward reward) override;
-    void showChaping() override;
-    void bannerVisible(bool visible) override;
-    void event_lv(int state, const std::string& missionId, const std::string& cause) override;
-    void event_custom(const std::string& eventId, const std::string& key, const std::string& value) override;
-
-    // Grants the rewards of the videos asked for so far; the runner calls it between frames.
-    void finish_videos();
+    void observe(engine::World& world, TraceWriter& trace);
 
   private:
-    VideoAnswer answer_;
-    std::function<void(engine::json::Json)> emit_;
-    std::vector<Reward> playing_;
+    std::size_t adverts_seen_ = 0;
+    std::size_t events_seen_ = 0;
 };
 
 }  // namespace Quillon

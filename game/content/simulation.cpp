@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "engine/ads/ad_mediation.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/prefs/file_preference_store.h"
@@ -25,7 +26,13 @@
 #include "game/screens/game_ui_controller.h"
 #include "game/screens/guide_controller.h"
 #include "game/screens/level_progress.h"
+#include "game/services/ad_manager.h"
+#include "game/services/analytics_events.h"
+#include "game/services/banner_scenes.h"
+#include "game/services/const_app.h"
+#include "game/services/interstitial_scenes.h"
 #include "game/services/tools.h"
+#include "game/services/vidoe_scenes.h"
 
 namespace Quillon {
 
@@ -57,6 +64,12 @@ void forget_earlier_runs() {
     Tools::reset_instance_for_tests();
     GameUIController::reset_instance_for_tests();
     GuideController::reset_instance_for_tests();
+    AdManager::reset_for_tests();
+    vidoeScenes::reset_for_tests();
+    interstitialScenes::reset_for_tests();
+    bannerScenes::reset_for_tests();
+    AnalyticsEvents::reset_for_tests();
+    ConstApp::reset_for_tests();
 }
 
 class Simulation {
@@ -87,6 +100,7 @@ class Simulation {
         Holder* holder = Holder::instance.get();
         end["coin"] = holder != nullptr ? Json(holder->player_data.coin) : Json(nullptr);
         end["level"] = holder != nullptr ? Json(mode_level_counter(holder->player_data)) : Json(nullptr);
+        services_.observe(*world_, trace_);
         trace_.write(time(), end);
     }
 
@@ -95,10 +109,13 @@ class Simulation {
 
     void make_world() {
         std::unique_ptr<engine::PreferenceStore> store;
+        std::optional<std::filesystem::path> prefs_folder;
         if (options_.prefs_dir) {
             engine::FilePreferenceStore::Options prefs;
             prefs.folder = *options_.prefs_dir;
-            store = std::make_unique<engine::FilePreferenceStore>(prefs);
+            auto file_store = std::make_unique<engine::FilePreferenceStore>(prefs);
+            prefs_folder = file_store->file_path().parent_path();
+            store = std::move(file_store);
         } else {
             store = std::make_unique<engine::MemoryPreferenceStore>();
         }
@@ -113,16 +130,18 @@ class Simulation {
                                           {"value", stored.is_discarded() ? Json(value) : stored}});
             });
         world_ = std::make_unique<engine::World>(std::move(world_options));
+        // The mediation first reads the process environment, which a run
+        // ignores: what that says goes to stderr, not into the trace.
+        world_->service<engine::AdMediation>();
         world_->log().add_sink([this](engine::LogLevel level, std::string_view line) {
             const char* names[] = {"info", "warning", "error"};
             trace_.write(time(),
                          Json{{"type", "log"}, {"level", names[static_cast<int>(level)]}, {"line", line}});
             if (level == engine::LogLevel::Error) last_error_ = std::string(line);
         });
-        auto services = std::make_unique<TracedAdsAndAnalytics>(
-            video_answer_of(options_.ads), [this](Json line) { trace_.write(time(), line); });
-        ads_ = services.get();
-        world_->service<ScreenServices>().install(std::move(services));
+        // The analytics file goes beside the preferences, which the world
+        // cannot see behind the recording store.
+        configure_run_services(*world_, options_.ads, prefs_folder);
         try {
             install_game_content(*world_);
         } catch (const engine::SceneError& e) {
@@ -164,17 +183,23 @@ class Simulation {
         const engine::SceneBuildReport& report = world_->service<engine::SceneBuildReport>();
         if (report.scene == name && report.error) throw ContentError(*report.error);
         watcher_.observe(*world_, trace_);
+        services_.observe(*world_, trace_);
     }
 
     void frame() {
+        // A press between frames may already have asked for an advert.
+        services_.observe(*world_, trace_);
         const std::uint64_t before = trace_.play_lines();
         world_->run_frame(kFrame);
         watcher_.observe(*world_, trace_);
-        ads_->finish_videos();
-        quiet_frames_ = trace_.play_lines() == before && hero_standing() ? quiet_frames_ + 1 : 0;
+        services_.observe(*world_, trace_);
+        quiet_frames_ = trace_.play_lines() == before && waiting_for_player() ? quiet_frames_ + 1 : 0;
+        if (options_.after_frame) options_.after_frame();
     }
 
-    bool hero_standing() const {
+    // The player is waited for: the hero stands and no full-screen advert is up.
+    bool waiting_for_player() const {
+        if (world_->service<engine::AdMediation>().full_screen_advert()) return false;
         const GameController* level = GameController::instance.get();
         const PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
         return hero == nullptr || !hero->on_my_way;
@@ -247,8 +272,8 @@ class Simulation {
     const SimOptions& options_;
     TraceWriter trace_;
     WorldWatcher watcher_;
+    ServiceRecordWatcher services_;
     std::unique_ptr<engine::World> world_;
-    TracedAdsAndAnalytics* ads_ = nullptr;
     std::string last_error_;
     double started_ = 0.0;
     int quiet_frames_ = 0;
@@ -285,9 +310,10 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
 }
 
 std::string sim_usage() {
-    return "usage: quillon-sim [--seed N] [--prefs DIR] [--content DIR] [--ads reward|refuse] [--script "
-           "FILE]\n"
-           "                   [--until won|failed|idle] [--max-seconds S] SCENE_OR_LEVEL_FILE";
+    return "usage: quillon-sim [--seed N] [--prefs DIR] [--content DIR] [--ads MODE] [--script FILE]\n"
+           "                   [--until won|failed|idle] [--max-seconds S] SCENE_OR_LEVEL_FILE\n"
+           "MODE: one of " +
+           ad_mode_list() + ", or several joined with +";
 }
 
 SimOptions parse_sim_arguments(const std::vector<std::string>& arguments) {
@@ -325,7 +351,7 @@ SimOptions parse_sim_arguments(const std::vector<std::string>& arguments) {
             options.content_dir = value_of(i);
         } else if (a == "--ads") {
             options.ads = value_of(i);
-            video_answer_of(options.ads);
+            check_ad_mode(options.ads);
         } else if (a == "--script") {
             options.script_file = value_of(i);
         } else if (a == "--until") {

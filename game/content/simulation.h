@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,11 +21,15 @@ struct SimOptions {
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> prefs_dir;  // none: an empty store in memory
     std::filesystem::path content_dir;               // empty: the build's content folder
-    std::string ads = "reward";                      // "reward" or "refuse"
+    // The ad mediation's mode ("no-reward", "slow+no-reward"); empty: the
+    // content's settings/ads.json decides ("default" as shipped).
+    std::string ads;
     std::optional<std::filesystem::path> script_file;
     std::optional<RunGoal> until;  // played on after the script until reached
     double max_seconds = 600.0;    // of game time after the scene has loaded
     std::string target;            // a scene name ("map_0_3") or a level file's path
+    // Called after every frame the run plays; the level benchmark times frames with it.
+    std::function<void()> after_frame;
 };
 
 // Exit statuses of a run.

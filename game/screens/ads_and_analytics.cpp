@@ -1,22 +1,27 @@
 #include "game/screens/ads_and_analytics.h"
 
+#include "game/services/ad_manager.h"
+#include "game/services/analytics_events.h"
+
 namespace Quillon {
 namespace {
 
-// Stands in for the services until they exist: what would be shown goes to the log.
-class LoggedAdsAndAnalytics : public AdsAndAnalytics {
+// The screens pass the level states straight through.
+static_assert(AdsAndAnalytics::kLevelBegin == AnalyticsEvents::LV_BEGIN);
+static_assert(AdsAndAnalytics::kLevelComplete == AnalyticsEvents::LV_COMPLET);
+static_assert(AdsAndAnalytics::kLevelFailed == AnalyticsEvents::LV_FAILED);
+
+class ServiceAdsAndAnalytics : public AdsAndAnalytics {
   public:
-    explicit LoggedAdsAndAnalytics(engine::World& world) : world_(world) {}
-    void showVideo(Reward) override { world_.log().info("ads: rewarded video asked for (no ad service)"); }
-    void showChaping() override { world_.log().info("ads: interstitial asked for (no ad service)"); }
-    void bannerVisible(bool visible) override {
-        world_.log().info(std::string("ads: banner ") + (visible ? "shown" : "hidden") + " (no ad service)");
-    }
+    explicit ServiceAdsAndAnalytics(engine::World& world) : world_(world) {}
+    void showVideo(Reward reward) override { AdManager::Instance(world_).showVideo(std::move(reward)); }
+    void showChaping() override { AdManager::Instance(world_).showChaping(); }
+    void bannerVisible(bool visible) override { AdManager::Instance(world_).bannerVisible(visible); }
     void event_lv(int state, const std::string& missionId, const std::string& cause) override {
-        world_.log().info("analytics: level " + std::to_string(state) + " " + missionId + " " + cause);
+        AnalyticsEvents::event_lv(world_, state, missionId, cause);
     }
     void event_custom(const std::string& eventId, const std::string& key, const std::string& value) override {
-        world_.log().info("analytics: " + eventId + " " + key + " " + value);
+        AnalyticsEvents::event_custom(world_, eventId, key, value);
     }
 
   private:
@@ -25,6 +30,7 @@ class LoggedAdsAndAnalytics : public AdsAndAnalytics {
 
 }  // namespace
 
-ScreenServices::ScreenServices(engine::World& world) : ads_(std::make_unique<LoggedAdsAndAnalytics>(world)) {}
+ScreenServices::ScreenServices(engine::World& world)
+    : ads_(std::make_unique<ServiceAdsAndAnalytics>(world)) {}
 
 }  // namespace Quillon

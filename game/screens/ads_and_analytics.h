@@ -5,17 +5,18 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "game/services/call_back_handler.h"
 
 namespace Quillon {
 
-// TEMPORARY SEAM. The screens reach the advertising service
-// (AdManager.Instance: showVideo, showChaping, bannerVisible) and the
-// analytics service (AnalyticsEvents: event_lv, event_custom) through this
-// interface until those services exist; then its default implementation
-// forwards to them and the screens do not change.
+// What the level and its screens ask of the advertising service
+// (AdManager.Instance: showVideo, showChaping, bannerVisible) and of the
+// analytics service (AnalyticsEvents: event_lv, event_custom). The default
+// forwards to those services; a test that checks what a screen asks for,
+// without running the ad mediation's clock, installs a recorder instead.
 class AdsAndAnalytics {
   public:
-    using Reward = std::function<void()>;
+    using Reward = CallBackHandler;
 
     // The level states of event_lv.
     static constexpr int kLevelBegin = 0;
@@ -32,8 +33,8 @@ class AdsAndAnalytics {
                               const std::string& value) = 0;
 };
 
-// The seam of one world. Until a real one is installed, adverts are only
-// written to the log and no video is ever rewarded.
+// The services of one world, as the screens reach them: AdManager and
+// AnalyticsEvents unless another implementation has been installed.
 class ScreenServices : public engine::WorldService {
   public:
     explicit ScreenServices(engine::World& world);

@@ -1,0 +1,86 @@
+#pragma once
+
+// The shipped default-mode levels (content/levels/map_0_N.json) and their
+// play-through in the headless runner: which levels exist, each level's
+// file, and a run of a tap order on a level.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/json/record.h"
+#include "game/content/game_content.h"
+#include "game/content/level_file.h"
+#include "game/content/level_scene.h"
+#include "game/content/simulation.h"
+#include "tests/support/runner_content.h"
+#include "tests/support/runner_runs.h"
+#include "tools/solver/tip_script.h"
+
+namespace test_support {
+
+inline std::filesystem::path shipped_content() {
+    return QUILLON_CONTENT_DIR;
+}
+
+inline std::filesystem::path shipped_level_file(int index) {
+    return shipped_content() / Quillon::level_file_of("map_0_" + std::to_string(index));
+}
+
+// The indexes N of every content/levels/map_0_N.json, in order.
+inline std::vector<int> shipped_level_indexes() {
+    std::vector<int> indexes;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped_content() / "levels")) {
+        int index = 0;
+        if (entry.path().extension() == ".json" &&
+            Quillon::is_default_level_name(entry.path().stem().string(), &index))
+            indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+inline Quillon::LevelFile shipped_level(int index) {
+    const std::filesystem::path file = shipped_level_file(index);
+    return Quillon::read_level_file(file, file.string());
+}
+
+inline Json read_json_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str());
+}
+
+// Whether the result or no-way screen `name` was ever shown in the run.
+inline bool screen_shown(const PlayedRun& run, const std::string& name) {
+    for (const Json& l : lines_of(run.lines, "screen"))
+        if (l["name"] == name && l["shown"] == true) return true;
+    return false;
+}
+
+// Plays the shipped level `index` by scene name, as the chapter list would
+// load it, tapping `taps` in order.
+inline PlayedRun play_shipped_level(int index, const std::vector<std::string>& taps, bool until_won,
+                                    Quillon::SimOptions options = {}) {
+    options.target = "map_0_" + std::to_string(index);
+    const Quillon::LevelFile level = shipped_level(index);
+    std::ostringstream out;
+    PlayedRun run;
+    run.outcome = Quillon::run_simulation(options, out, Quillon::solver::tap_script(level, taps, until_won));
+    run.trace = out.str();
+    run.lines = trace_lines(run.trace);
+    return run;
+}
+
+// A test name for a level index: "map_0_3".
+inline std::string level_name(const ::testing::TestParamInfo<int>& info) {
+    return "map_0_" + std::to_string(info.param);
+}
+
+}  // namespace test_support

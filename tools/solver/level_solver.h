@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/content/level_file.h"
+
+// Finds a winning order of a default-mode level's checkpoints by playing
+// candidate orders through the headless runner, so that every rule of the
+// game (the fight rule, the machines, the towers' volleys, the boss duel)
+// is the game's own and not a model of it.
+namespace Quillon::solver {
+
+struct SolverOptions {
+    std::uint64_t seed = 1;
+    std::filesystem::path content_dir;  // empty: the build's content folder
+};
+
+// How a run of some taps ended, from the runner's end line.
+struct TapOutcome {
+    bool won = false;
+    bool over = false;        // a result screen is up
+    std::string stand_point;  // where the hero stands
+    int power = 0;
+    int squad = 0;
+    std::string fault;  // why the run did not finish; empty when it did
+};
+
+// Plays `taps` on the level file at `file` (read into `level`).
+TapOutcome play_taps(const std::filesystem::path& file, const LevelFile& level,
+                     const std::vector<std::string>& taps, const SolverOptions& options,
+                     bool until_won = false);
+
+// Every way a player can go through the level: each order of checkpoints
+// along the roads, taken one after another from the hero's start, until
+// the level is won, lost or has no way on.
+struct Ending {
+    enum class Kind { won, lost, dead_end };
+    Kind kind = Kind::won;
+    std::vector<std::string> taps;
+    int power = 0;  // the hero's at the end
+};
+
+struct Solution {
+    std::optional<std::vector<std::string>> tips;  // the shortest winning order, the first found
+    int wins = 0;                                  // winning orders
+    int losses = 0;                                // orders that end on the failed screen
+    int dead_ends = 0;                             // orders that leave the hero with no way on
+    int runs = 0;                                  // runs of the runner the search took
+    std::vector<Ending> endings;                   // every order played to its end, in search order
+    std::string fault;                             // a run that could not be played
+};
+
+Solution solve(const std::filesystem::path& file, const LevelFile& level, const SolverOptions& options);
+
+}  // namespace Quillon::solver

@@ -1,0 +1,129 @@
+// level-solver: finds a winning order of checkpoints for default-mode level
+// files by playing candidate orders through the headless runner, prints it
+// as a tip path, and with --check also replays each file's own tip path.
+//
+//   level-solver [--seed N] [--content DIR] [--check] [--all] LEVEL_FILE...
+//
+// --all lists every order the search played to its end (won, lost or a dead
+// end) with the hero's power there.
+//
+// Exit status: 0 when every level has a winning order (and, with --check,
+// its own tips win), 1 otherwise, 2 on a wrong command line.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/json/record.h"
+#include "engine/scene/scene_error.h"
+#include "game/content/game_content.h"
+#include "tools/solver/level_solver.h"
+
+namespace {
+
+using Quillon::solver::SolverOptions;
+
+int usage(const std::string& problem) {
+    std::cerr << "level-solver: " << problem << "\n"
+              << "usage: level-solver [--seed N] [--content DIR] [--check] [--all] LEVEL_FILE...\n";
+    return 2;
+}
+
+// Solves one level and prints what it found; false if the level fails.
+const char* name_of(Quillon::solver::Ending::Kind kind) {
+    switch (kind) {
+        case Quillon::solver::Ending::Kind::won:
+            return "won";
+        case Quillon::solver::Ending::Kind::lost:
+            return "lost";
+        case Quillon::solver::Ending::Kind::dead_end:
+            return "dead end";
+    }
+    return "";
+}
+
+struct Flags {
+    bool check = false;
+    bool all = false;
+};
+
+bool report(const std::filesystem::path& file, const SolverOptions& options, Flags flags) {
+    Quillon::LevelFile level;
+    try {
+        level = Quillon::read_level_file(file, file.string());
+    } catch (const engine::SceneError& e) {
+        std::cout << file.string() << ": " << e.what() << "\n";
+        return false;
+    }
+    const Quillon::solver::Solution found = Quillon::solver::solve(file, level, options);
+    const std::string name = file.stem().string();
+    if (!found.fault.empty()) {
+        std::cout << name << ": a run failed: " << found.fault << "\n";
+        return false;
+    }
+    bool good = found.tips.has_value();
+    std::cout << name << ": ";
+    if (found.tips) {
+        std::cout << "\"tips\": " << engine::json::Json(*found.tips).dump();
+    } else {
+        std::cout << "no winning order";
+    }
+    std::cout << "  (" << found.wins << " winning, " << found.losses << " losing, " << found.dead_ends
+              << " dead-end orders; " << found.runs << " runs)\n";
+    if (flags.all) {
+        for (const auto& ending : found.endings) {
+            std::cout << "  " << name_of(ending.kind) << " with power " << ending.power << ": "
+                      << engine::json::Json(ending.taps).dump() << "\n";
+        }
+    }
+    if (flags.check) {
+        const Quillon::solver::TapOutcome own =
+            Quillon::solver::play_taps(file, level, level.tips, options, /*until_won=*/true);
+        const bool wins = own.fault.empty() && own.won;
+        std::cout << name << ": its own tips " << engine::json::Json(level.tips).dump()
+                  << (wins ? " win" : " do not win") << " (power " << own.power << ", squad " << own.squad
+                  << ")\n";
+        good = good && wins;
+    }
+    return good;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SolverOptions options;
+    Flags flags;
+    std::vector<std::filesystem::path> files;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--check") {
+            flags.check = true;
+        } else if (a == "--all") {
+            flags.all = true;
+        } else if (a == "--seed" || a == "--content") {
+            if (i + 1 >= arguments.size()) return usage(a + " needs a value");
+            const std::string& value = arguments[++i];
+            if (a == "--content") {
+                options.content_dir = value;
+                continue;
+            }
+            try {
+                std::size_t used = 0;
+                options.seed = std::stoull(value, &used);
+                if (used != value.size()) return usage("--seed: \"" + value + "\" is not a whole number");
+            } catch (const std::exception&) {
+                return usage("--seed: \"" + value + "\" is not a whole number");
+            }
+        } else if (a.starts_with("--")) {
+            return usage("unknown option " + a);
+        } else {
+            files.emplace_back(a);
+        }
+    }
+    if (files.empty()) return usage("no level file given");
+    std::ios::sync_with_stdio(false);
+    bool all_good = true;
+    for (const auto& file : files) all_good = report(file, options, flags) && all_good;
+    return all_good ? 0 : 1;
+}
