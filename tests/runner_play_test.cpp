@@ -77,6 +77,27 @@ TEST_F(Runner, playsAScriptToTheWonScreenAndTracesWhatThePlayerSawAndHeard) {
     }
 }
 
+TEST_F(Runner, waitsUntilIdleAlsoWhenTheHeroDiesOnItsWay) {
+    // A thorn costs more than the hero has: it falls on the road and never
+    // stands again, but the failed screen waits for the player.
+    const Json level = Json::parse(R"({
+      "mission": "FIGHT",
+      "hero": {"start": "home", "power": 3},
+      "checkpoints": [
+        {"name": "home", "at": [-3, -4]},
+        {"name": "guard", "at": [1, -4], "enemy": {"power": 1}}
+      ],
+      "roads": [{"from": "home", "to": "guard", "thorn": {"power": 5}}],
+      "tips": ["guard"]
+    })");
+    const Json script = Json::parse(R"([{"wait_until": "idle"}, {"tap": "map/guard"},
+                                         {"wait_until": "idle"}])");
+    const PlayedRun run = play(level, script);
+    ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+    EXPECT_EQ(run.lines.back()["is_win"], false);
+    EXPECT_EQ(run.lines.back()["over"], true);
+}
+
 TEST_F(Runner, givesTheSameTraceForTheSameSeedContentAndScript) {
     Quillon::SimOptions options;
     options.seed = 77;

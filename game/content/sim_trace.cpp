@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <typeinfo>
 
 #include "engine/audio/audio_device.h"
 #include "engine/render/text_label.h"
@@ -74,11 +75,18 @@ void WorldWatcher::texts(engine::World& world, TraceWriter& trace, double t) {
         it->second = text;
         trace.write(t, Json{{"type", "text"}, {"path", object_path(c.object())}, {"text", text}});
     };
+    // This runs every frame over every component, so it compares exact types
+    // (nothing derives from the two text components) instead of casting.
     world.visit_objects([&](const engine::SceneObject& o) {
         for (const auto& c : o.components()) {
-            if (const auto* label = dynamic_cast<const engine::TextLabel*>(c.get()))
-                look(*label, label->text);
-            if (const auto* text = dynamic_cast<const engine::Text*>(c.get())) look(*text, text->text);
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(engine::TextLabel)) {
+                const auto& label = static_cast<const engine::TextLabel&>(*c);
+                look(label, label.text);
+            } else if (type == typeid(engine::Text)) {
+                const auto& text = static_cast<const engine::Text&>(*c);
+                look(text, text.text);
+            }
         }
         return true;
     });

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/world.h"
 #include "engine/json/record.h"
@@ -43,7 +44,7 @@ class WorldWatcher {
     void screen(const char* name, bool shown, TraceWriter& trace, double t);
 
     std::uint64_t scene_loads_ = 0;
-    std::map<std::uint64_t, std::string> texts_;  // by component id
+    std::unordered_map<std::uint64_t, std::string> texts_;  // by component id
     std::map<std::string, bool> screens_;
 };
 

@@ -197,12 +197,14 @@ class Simulation {
         if (options_.after_frame) options_.after_frame();
     }
 
-    // The player is waited for: the hero stands and no full-screen advert is up.
+    // The player is waited for: no full-screen advert is up, and the hero
+    // stands or the level is over (a hero killed on its way never stands
+    // again, yet the result screen waits for the player).
     bool waiting_for_player() const {
         if (world_->service<engine::AdMediation>().full_screen_advert()) return false;
         const GameController* level = GameController::instance.get();
         const PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
-        return hero == nullptr || !hero->on_my_way;
+        return hero == nullptr || !hero->on_my_way || level->over_;
     }
 
     bool reached(RunGoal goal) const {
