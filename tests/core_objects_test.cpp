@@ -86,8 +86,8 @@ TEST(Find, ByNamePathTagAndTypeSeesOnlyActiveObjects) {
 
     EXPECT_EQ(world.find("map"), &map);
     EXPECT_EQ(world.find("map/a"), &first);
-    EXPECT_EQ(world.find("map/soldierPapa"), nullptr);           // hidden
-    EXPECT_EQ(map.transform().find("soldierPapa"), &papa);       // children: hidden ones too
+    EXPECT_EQ(world.find("map/soldierPapa"), nullptr);      // hidden
+    EXPECT_EQ(map.transform().find("soldierPapa"), &papa);  // children: hidden ones too
     EXPECT_EQ(map.transform().child(1), &first);
     EXPECT_EQ(world.find_all_with_tag("checkPoint"), (std::vector<SceneObject*>{&first, &second}));
     EXPECT_EQ(world.find_component<Counter>()->value, 2);
