@@ -3,10 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 #include "game/data/soldier_msg.h"
+#include "game/services/audio_clips.h"
 #include "game/services/tools.h"
 
 namespace test_support {
@@ -45,6 +47,16 @@ inline Quillon::Holder& add_holder(engine::World& world, int default_levels = 3,
     auto& holder = world.create_object("holder").add_component<Quillon::Holder>();
     give_small_tables(holder, default_levels, line_levels);
     return holder;
+}
+
+// The game's sound player on `object`, as the start scene has it: a sound
+// source, the named clips, and the holder's `m_clip` pointing at it.
+inline Quillon::audioClips& add_sound_player(engine::SceneObject& object, Quillon::Holder& holder) {
+    object.add_component<engine::AudioSource>();
+    auto& clips = object.add_component<Quillon::audioClips>();
+    clips.clips = Quillon::make_game_sound_clips();
+    holder.m_clip = &clips;
+    return clips;
 }
 
 // Forgets every game-wide entry point, so one test's state does not leak into the next.

@@ -323,11 +323,7 @@ class LevelScene {
         names.machine_switch_open_standby_animation_name = {"lever_up"};
         names.machine_switch_close_animation_name = {"lever_pull"};
         names.machine_switch_close_standby_animation_name = {"lever_down"};
-        engine::SceneObject& o = holder_->object();
-        o.add_component<engine::AudioSource>();
-        auto& clips = o.add_component<Quillon::audioClips>();
-        clips.clips = Quillon::make_game_sound_clips();
-        holder_->m_clip = &clips;
+        add_sound_player(holder_->object(), *holder_);
     }
 
     TempFolder content_;

@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "data_holder.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -31,6 +30,7 @@
 #include "game/level/check_point.h"
 #include "game/level/game_controller.h"
 #include "game/services/audio_clips.h"
+#include "tests/support/data_holder.h"
 
 namespace test_support {
 
@@ -117,11 +117,7 @@ class OpponentScene {
 
         holder = &add_holder(*world_);
         give_opponent_names(holder->base_helper);
-        engine::SceneObject& sound = world_->create_object("sound");
-        sound.add_component<engine::AudioSource>();
-        auto& clips = sound.add_component<Quillon::audioClips>();
-        clips.clips = Quillon::make_game_sound_clips();
-        holder->m_clip = &clips;
+        add_sound_player(world_->create_object("sound"), *holder);
         level = &world_->create_object("level").add_component<Quillon::GameController>();
         level->game_type = mode;
         level->mission_type = Quillon::MissionType::FIGHT;

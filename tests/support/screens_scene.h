@@ -202,11 +202,7 @@ class ScreensScene {
         names.player_attack_animation_name = {"attack_slash"};
         names.player_celebrate_animation_name = {"celebrate"};
         names.player_failed_animation_name = {"failed"};
-        engine::SceneObject& o = holder_->object();
-        o.add_component<engine::AudioSource>();
-        auto& clips = o.add_component<Quillon::audioClips>();
-        clips.clips = Quillon::make_game_sound_clips();
-        holder_->m_clip = &clips;
+        add_sound_player(holder_->object(), *holder_);
         auto& sprites = world_->service<engine::SpriteCatalogue>();
         sprites.set_native_size("ui/tips_badge", {60, 60});
         sprites.set_native_size("ui/tips_video", {90, 40});
