@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,16 +35,37 @@ class AudioClip {
     // A clip whose duration is that of its samples.
     AudioClip(std::string name, std::shared_ptr<const AudioSamples> samples)
         : AudioClip(std::move(name), samples ? samples->duration_seconds() : 0.0, samples) {}
+    // A clip whose samples are made the first time they are asked for:
+    // synthesis is slow, and most sounds of a launch are never played (none
+    // on a device that only records requests).
+    using SamplesMaker = std::function<AudioSamples()>;
+    AudioClip(std::string name, double duration_seconds, SamplesMaker make_samples)
+        : AudioClip(std::move(name), duration_seconds) {
+        if (make_samples) lazy_ = std::make_shared<Lazy>(std::move(make_samples));
+    }
 
     const std::string& name() const { return name_; }
     double duration() const { return duration_; }
     // None until the synthesiser or a loader has made the sound.
-    const std::shared_ptr<const AudioSamples>& samples() const { return samples_; }
+    const std::shared_ptr<const AudioSamples>& samples() const {
+        if (!lazy_) return samples_;
+        std::call_once(lazy_->once,
+                       [this] { lazy_->made = std::make_shared<const AudioSamples>(lazy_->make()); });
+        return lazy_->made;
+    }
 
   private:
+    struct Lazy {
+        explicit Lazy(SamplesMaker maker) : make(std::move(maker)) {}
+        SamplesMaker make;
+        std::once_flag once;
+        std::shared_ptr<const AudioSamples> made;
+    };
+
     std::string name_;
     double duration_;
     std::shared_ptr<const AudioSamples> samples_;
+    std::shared_ptr<Lazy> lazy_;  // shared by copies, so a sound is made once
 };
 
 // "An audio clip or none", shared by every list and source that names it.

@@ -3,6 +3,9 @@
 #include "engine/core/camera.h"
 #include "engine/figures/figure.h"
 #include "engine/figures/ui_figure.h"
+#include "engine/pathfinding/path_follower.h"
+#include "engine/pathfinding/path_grid.h"
+#include "engine/pathfinding/path_requester.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/sprite_renderer.h"
@@ -88,6 +91,9 @@ void ComponentRegistry::register_engine_types() {
     register_type<RectTransform>("RectTransform");
     register_type<AudioSource>("AudioSource");
     register_type<Animator>("Animator");
+    register_type<PathGrid>("PathGrid");
+    register_type<PathRequester>("PathRequester");
+    register_type<PathFollower>("PathFollower");
 }
 
 }  // namespace engine

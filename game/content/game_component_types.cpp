@@ -59,7 +59,7 @@ void register_game_component_types(engine::ComponentRegistry& registry) {
     registry.register_type<Holder>("Holder");
     registry.register_type<JsonManager>("JsonManager");
     registry.register_type<audioClips>("audioClips", [](engine::FieldReader&, audioClips& player) {
-        player.clips = make_game_sound_clips();
+        player.clips = make_game_sound_clips(player.world());
     });
     // The advertising and analytics services are made on first use
     // (AdManager::Instance), never placed by a scene.

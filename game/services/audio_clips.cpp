@@ -1,6 +1,7 @@
 #include "game/services/audio_clips.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/synth_clips.h"
 #include "engine/core/world.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
@@ -8,13 +9,18 @@
 namespace Quillon {
 
 namespace {
-// What the sounds last until the synthesiser gives them samples.
+// What sounds without a recipe last; they have no samples.
 constexpr double kEffectSeconds = 1.0;
 constexpr double kMusicSeconds = 60.0;
 
 const PlayerData* saved_switches() {
     const Holder* holder = Holder::instance.get();
     return holder != nullptr ? &holder->player_data : nullptr;
+}
+
+engine::AudioClipRef placeholder_clip(std::string_view name) {
+    const bool music = name == Quillon::bgm;
+    return engine::make_audio_clip(std::string(name), music ? kMusicSeconds : kEffectSeconds);
 }
 }  // namespace
 
@@ -72,9 +78,17 @@ bool audioClips::is_playing() const {
 std::vector<engine::AudioClipRef> make_game_sound_clips() {
     std::vector<engine::AudioClipRef> made;
     for (const char* name : kSoundNames) {
+        if (*name != '\0') made.push_back(placeholder_clip(name));
+    }
+    return made;
+}
+
+std::vector<engine::AudioClipRef> make_game_sound_clips(engine::World& world) {
+    std::vector<engine::AudioClipRef> made;
+    for (const char* name : kSoundNames) {
         if (*name == '\0') continue;
-        const bool music = std::string_view(name) == Quillon::bgm;
-        made.push_back(engine::make_audio_clip(name, music ? kMusicSeconds : kEffectSeconds));
+        engine::AudioClipRef clip = engine::load_synth_clip(world.resources(), world.log(), name);
+        made.push_back(clip ? clip : placeholder_clip(name));
     }
     return made;
 }

@@ -8,7 +8,8 @@
 
 namespace engine {
 class AudioSource;
-}
+class World;
+}  // namespace engine
 
 namespace Quillon {
 
@@ -40,9 +41,14 @@ class audioClips : public engine::ComponentOf<audioClips> {
     engine::AudioSource* source() const;
 };
 
-// The game's sound clips, one per sound name, not yet holding samples (the
-// synthesiser makes those). The empty name of Quillon::audio_click names no
-// clip, as no sound asset can be nameless.
+// The game's sound clips, one per sound name. The empty name of
+// Quillon::audio_click names no clip, as no sound asset can be nameless.
+//
+// With a world, each clip is made from its recipe in the world's content
+// (sounds/<name>.json), synthesised when first played. A name without a
+// usable recipe (a broken one is logged) gets a silent stand-in, as all
+// clips get without a world: 1 s for effects, 60 s for the music.
 std::vector<engine::AudioClipRef> make_game_sound_clips();
+std::vector<engine::AudioClipRef> make_game_sound_clips(engine::World& world);
 
 }  // namespace Quillon

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+#include "engine/pathfinding/grid_graph.h"
+#include "engine/pathfinding/path.h"
+#include "engine/pathfinding/path_search.h"
+
+namespace engine {
+
+using PathCallback = std::function<void(const Path&)>;
+
+// The world's grids and the path requests made on them
+// (world.service<PathfindingSystem>()). Grids usually come from a scene's
+// PathGrid component, which adds its graph here and removes it with itself.
+//
+// A request is computed before the call returns. It runs on the first grid
+// whose area holds the start, else on the first grid; see Path for what it
+// answers. Targets count as reached when the path ends on their node; a
+// target off the grid, on a blocked node or cut off from the start is not
+// reached, and the path then ends on the node nearest to it that the start
+// can reach.
+class PathfindingSystem : public WorldService {
+  public:
+    explicit PathfindingSystem(World& world) : world_(world) {}
+
+    // ---- Grids ------------------------------------------------------------
+    GridGraph& add_graph(const GridSettings& settings);
+    void remove_graph(const GridGraph& graph);
+    std::size_t graph_count() const { return entries_.size(); }
+    GridGraph* graph(std::size_t index = 0) const;
+
+    // ---- Scanning every grid ------------------------------------------------
+    // See GridGraph: the obstacles are taken at begin_scan(), and paths keep
+    // using the last finished scan until the new one is complete.
+    void begin_scan();
+    // One band of rows of every grid still scanning; returns the progress of
+    // the grid that is furthest behind (1 when all have finished).
+    float advance_scan();
+    bool scan_finished() const;
+    void scan();
+
+    // ---- Paths --------------------------------------------------------------
+    // To one point (target 0) or to whichever of `targets` the search reaches
+    // first, the nearest along the grid. Targets that are not finite points
+    // are passed over. `out` keeps its memory, so a caller that reuses one
+    // Path allocates nothing in steady state.
+    void find_path(Vec3 from, Vec3 to, Path& out);
+    void find_path(Vec3 from, std::span<const Vec3> targets, Path& out);
+    // The same, handed to `on_done` before the call returns. The path lives
+    // until `on_done` returns; a request made from inside it gets its own.
+    void request_path(Vec3 from, Vec3 to, const PathCallback& on_done);
+    void request_path(Vec3 from, std::span<const Vec3> targets, const PathCallback& on_done);
+
+  private:
+    struct Entry {
+        std::unique_ptr<GridGraph> graph;
+        PathSearch search;
+    };
+    Entry* entry_for(Vec2 point);
+    Path& scratch_path();
+
+    World& world_;
+    std::vector<Entry> entries_;
+    std::vector<int> goals_;         // nodes of the targets that can be reached
+    std::vector<int> goal_targets_;  // their indexes among the targets
+    // One path per nesting level of request_path, kept for their memory.
+    std::deque<Path> scratch_;
+    std::size_t depth_ = 0;
+};
+
+}  // namespace engine
