@@ -161,8 +161,9 @@ TEST_F(LevelBuild, layTheMapOutWithTheNamesTagsAndChildrenTheGameLooksUp) {
     const auto& controller = *find("GameController").get_component<Quillon::GameController>();
     EXPECT_EQ(controller.mission_type, Quillon::MissionType::BOSS);
     EXPECT_EQ(controller.season_type, Quillon::season::AUTUMN);
-    ASSERT_EQ(controller.game_tips.size(), 4u);
-    EXPECT_EQ(controller.game_tips[1].get(), &find("map/sword"));
+    ASSERT_EQ(controller.game_tips.size(), 5u) << "the start point leads the four tips";
+    EXPECT_EQ(controller.game_tips[0].get(), &find("map/home"));
+    EXPECT_EQ(controller.game_tips[2].get(), &find("map/sword"));
     ASSERT_NE(controller.light_eff.get(), nullptr);
     EXPECT_EQ(controller.light_eff->transform().parent()->name(), "templates");
     EXPECT_FALSE(controller.light_eff->active_in_hierarchy()) << "templates stay out of play";

@@ -195,7 +195,6 @@ TEST(RunnerArguments, readEveryOption) {
 
 TEST(RunnerArguments, refuseWhatTheyCannotRead) {
     const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
-        {{}, "no scene or level file given"},
         {{"--seed"}, "--seed needs a value"},
         {{"--seed", "x1", "map_0_0"}, "--seed: \"x1\" is not a whole number"},
         {{"--until", "soon", "map_0_0"}, "\"soon\" is not idle, won or failed"},

@@ -125,6 +125,12 @@ bool Animator::on_message(std::string_view name) {
     return true;
 }
 
+bool Animator::on_message_with(std::string_view name, std::string_view argument) {
+    if (name != "play") return false;
+    play(argument);
+    return true;
+}
+
 void Animator::animate() {
     advance(unscaled_time ? world().clock().real_delta() : world().clock().delta());
 }

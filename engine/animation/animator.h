@@ -59,6 +59,9 @@ class Animator : public ComponentOf<Animator> {
     // "play:<state>" plays that state, so that a button wired in the scene
     // (engine::ButtonCall) can open or close a panel through its animator.
     bool on_message(std::string_view name) override;
+    // "play" with the state's name as the argument, the same for a ButtonCall
+    // with an argument.
+    bool on_message_with(std::string_view name, std::string_view argument) override;
     void load_clips();
     const AnimationClip* current_clip() const;
     // Fires the current clip's events in [from, to] (or (from, to] unless

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/clone_map.h"
 #include "engine/core/contact.h"
@@ -13,6 +15,36 @@ namespace engine {
 class SceneObject;
 class Transform;
 class World;
+
+// Which of the hooks that run over and over a component class has of its
+// own: the world calls a frame hook, and reports a contact, only to
+// components whose class has the hook.
+struct OwnHooks {
+    bool fixed_update = true;
+    bool update = true;
+    bool animate = true;
+    bool trigger_enter = true;
+    bool trigger_stay = true;
+    bool trigger_exit = true;
+    bool collision_enter = true;
+    bool collision_stay = true;
+    bool collision_exit = true;
+
+    static constexpr OwnHooks none() {
+        return {false, false, false, false, false, false, false, false, false};
+    }
+    void add(const OwnHooks& other) {
+        fixed_update |= other.fixed_update;
+        update |= other.update;
+        animate |= other.animate;
+        trigger_enter |= other.trigger_enter;
+        trigger_stay |= other.trigger_stay;
+        trigger_exit |= other.trigger_exit;
+        collision_enter |= other.collision_enter;
+        collision_stay |= other.collision_stay;
+        collision_exit |= other.collision_exit;
+    }
+};
 
 // A behaviour attached to a scene object, which owns it. The hooks run in the
 // frame order described in docs/engine.md; every hook is optional.
@@ -67,9 +99,14 @@ class Component {
     // A named call from an animation event or SceneObject::send_message.
     // Returns whether this component has a handler of that name.
     virtual bool on_message(std::string_view /*name*/) { return false; }
+    // The same with an argument (a button wired in the scene with "argument").
+    virtual bool on_message_with(std::string_view /*name*/, std::string_view /*argument*/) { return false; }
 
     // After cloning: re-point handles that led into the template.
     virtual void remap_references(const CloneMap&) {}
+
+    // All of them unless the class says better (ComponentOf does).
+    virtual OwnHooks own_hooks() const { return {}; }
 
   private:
     SceneObject* object_ = nullptr;
@@ -82,7 +119,19 @@ class Component {
     bool in_build_ = false;  // created inside a World::Build that has not ended
 };
 
-// Gives a component its clone() by copy construction.
+// Whether the hook Derived sees is not Component's (of type `inherited`).
+// One that cannot be named from ComponentOf is private to a class in
+// between, so not Component's either.
+#define QUILLON_OWN_HOOK(hook, inherited)                                \
+    [] {                                                                 \
+        if constexpr (requires { &Derived::hook; })                      \
+            return !std::is_same_v<decltype(&Derived::hook), inherited>; \
+        else                                                             \
+            return true;                                                 \
+    }()
+
+// Gives a component its clone() by copy construction, and tells the world
+// which hooks the class has of its own.
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
   public:
@@ -90,7 +139,28 @@ class ComponentOf : public Base {
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+
+  protected:
+    OwnHooks own_hooks() const override {
+        // A class derived from Derived without a ComponentOf of its own may have any hook.
+        if (typeid(*this) != typeid(Derived)) return {};
+        using Frame = void (Component::*)();
+        using Touch = void (Component::*)(const Contact&);
+        return {
+            QUILLON_OWN_HOOK(fixed_update, Frame),
+            QUILLON_OWN_HOOK(update, Frame),
+            QUILLON_OWN_HOOK(animate, Frame),
+            QUILLON_OWN_HOOK(on_trigger_enter, Touch),
+            QUILLON_OWN_HOOK(on_trigger_stay, Touch),
+            QUILLON_OWN_HOOK(on_trigger_exit, Touch),
+            QUILLON_OWN_HOOK(on_collision_enter, Touch),
+            QUILLON_OWN_HOOK(on_collision_stay, Touch),
+            QUILLON_OWN_HOOK(on_collision_exit, Touch),
+        };
+    }
 };
+
+#undef QUILLON_OWN_HOOK
 
 template <class T>
 Ref<T>::Ref(const T* component)

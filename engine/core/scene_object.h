@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,7 +43,9 @@ class SceneObject {
     const Transform& transform() const { return transform_; }
 
     bool active_self() const { return active_self_; }
-    bool active_in_hierarchy() const;
+    bool active_in_hierarchy() const {
+        return activity_epoch_ == *hierarchy_epoch_ ? active_in_hierarchy_ : recompute_active_in_hierarchy();
+    }
     // Showing an object creates, enables and later starts its components that
     // waited; hiding it disables them, stops their routines and ends their contacts.
     void set_active(bool active);
@@ -50,6 +53,10 @@ class SceneObject {
     // True once destruction has been requested (it happens at the end of the frame).
     bool destroy_requested() const { return destroy_requested_; }
     bool survives_scene_loads() const { return survives_scene_loads_; }
+    // Every hook that a component attached to this object has had of its own
+    // (destroyed ones included), so that news nobody here has a handler for
+    // can pass the object by.
+    const OwnHooks& component_hooks() const { return component_hooks_; }
 
     template <class T, class... Args>
     T& add_component(Args&&... args) {
@@ -104,6 +111,10 @@ class SceneObject {
     // Calls the named handler on every enabled component of this object;
     // returns whether any component had one.
     bool send_message(std::string_view name);
+    // The same with an argument, through Component::on_message_with. The
+    // object itself answers "SetActive" with "true" or "false" (so a hidden
+    // panel can be shown); that one is taken even while the object is inactive.
+    bool send_message(std::string_view name, std::string_view argument);
 
     // Visits this object and its descendants in depth-first order; the visitor
     // returns false to skip an object's children.
@@ -119,6 +130,8 @@ class SceneObject {
     friend class World;
     friend class Transform;
     void attach(std::unique_ptr<Component> component);
+    void set_active_flag(bool active);
+    bool recompute_active_in_hierarchy() const;
 
     World* world_;
     SlotId id_;
@@ -129,6 +142,13 @@ class SceneObject {
     bool destroy_requested_ = false;
     bool survives_scene_loads_ = false;
     bool being_destroyed_ = false;
+    OwnHooks component_hooks_ = OwnHooks::none();
+    // Every hook and contact asks active_in_hierarchy() each frame, so the
+    // answer is kept until the world's hierarchy epoch moves on, which every
+    // activation and re-parenting does.
+    const std::uint64_t* hierarchy_epoch_;
+    mutable std::uint64_t activity_epoch_ = 0;
+    mutable bool active_in_hierarchy_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -91,6 +91,7 @@ void Transform::set_parent(SceneObject* parent, bool keep_world_position) {
         world.remove_root(*owner_);
     }
     parent_ = parent;
+    world.hierarchy_changed();
     if (parent != nullptr) {
         parent->transform().children_.push_back(owner_->ref());
     } else {

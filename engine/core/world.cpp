@@ -54,7 +54,11 @@ SceneObject& World::create_object(std::string name, SceneObject* parent) {
 }
 
 void World::on_component_attached(Component& component) {
-    components_.emplace_back(&component);
+    const OwnHooks hooks = component.own_hooks();
+    component.object_->component_hooks_.add(hooks);
+    if (hooks.fixed_update) fixed_updaters_.emplace_back(&component);
+    if (hooks.update) updaters_.emplace_back(&component);
+    if (hooks.animate) animators_.emplace_back(&component);
     component.on_attached();
     if (build_depth_ > 0) {
         component.in_build_ = true;
@@ -139,7 +143,7 @@ SceneObject* World::clone_subtree(const SceneObject& original, SceneObject* pare
     map.add_object(original.id(), copy.ref());
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
-    copy.active_self_ = original.active_self_;
+    copy.set_active_flag(original.active_self_);
     copy.transform_.local_position_ = original.transform_.local_position_;
     copy.transform_.local_rotation_ = original.transform_.local_rotation_;
     copy.transform_.local_scale_ = original.transform_.local_scale_;
@@ -363,22 +367,20 @@ void World::perform_scene_load(int index) {
 
 // ---- The frame ---------------------------------------------------------------
 
-std::vector<Ref<Component>> World::snapshot_components() {
-    if (components_.size() > 64) {
-        const auto live =
-            std::count_if(components_.begin(), components_.end(), [](auto& r) { return bool(r); });
-        if (static_cast<std::size_t>(live) * 2 < components_.size()) {
-            std::erase_if(components_, [](const Ref<Component>& r) { return !r; });
+void World::run_hook(std::vector<Ref<Component>>& components, void (*hook)(Component&)) {
+    // Components attached meanwhile join at the end; they have not started,
+    // so their first turn is next frame's anyway.
+    const std::size_t count = components.size();
+    std::size_t gone = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i].get();
+        if (c == nullptr) {
+            ++gone;
+        } else if (c->started_ && c->enabled_ && !c->destroyed_ && c->object_->active_in_hierarchy()) {
+            hook(*c);
         }
     }
-    return components_;
-}
-
-void World::for_each_live_component(const std::vector<Ref<Component>>& snapshot, void (*hook)(Component&)) {
-    for (const Ref<Component>& ref : snapshot) {
-        Component* c = ref.get();
-        if (c != nullptr && c->started_ && c->is_active_and_enabled()) hook(*c);
-    }
+    if (gone > 32 && gone * 2 > count) std::erase_if(components, [](const Ref<Component>& r) { return !r; });
 }
 
 void World::start_pending() {
@@ -406,7 +408,7 @@ void World::run_physics_steps() {
         clock_.fixed_time_ += Clock::kFixedStep;
         ++clock_.physics_steps_;
         clock_.in_physics_step_ = true;
-        for_each_live_component(snapshot_components(), [](Component& c) { c.fixed_update(); });
+        run_hook(fixed_updaters_, [](Component& c) { c.fixed_update(); });
         physics_->step();
         routines_.resume_after_physics_step();
         clock_.in_physics_step_ = false;
@@ -425,10 +427,10 @@ void World::run_frame(float real_seconds) {
     start_pending();
     run_physics_steps();
     input_.latch();
-    for_each_live_component(snapshot_components(), [](Component& c) { c.update(); });
+    run_hook(updaters_, [](Component& c) { c.update(); });
     routines_.resume_frame_waits();
     tweens_->advance(clock_.delta_);
-    for_each_live_component(snapshot_components(), [](Component& c) { c.animate(); });
+    run_hook(animators_, [](Component& c) { c.animate(); });
     flush_destroys();
     if (requested_scene_) perform_scene_load(*requested_scene_);
 }

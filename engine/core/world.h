@@ -175,8 +175,8 @@ class World {
                                std::vector<SceneObject*>& created);
     void start_pending();
     void run_physics_steps();
-    void for_each_live_component(const std::vector<Ref<Component>>& snapshot, void (*hook)(Component&));
-    std::vector<Ref<Component>> snapshot_components();
+    void run_hook(std::vector<Ref<Component>>& components, void (*hook)(Component&));
+    void hierarchy_changed() { ++hierarchy_epoch_; }
     void flush_destroys();
     void perform_scene_load(int index);
     void remove_root(const SceneObject& object);
@@ -184,7 +184,13 @@ class World {
     HandleRegistry handles_;
     std::vector<std::unique_ptr<SceneObject>> owned_;  // every live object, in creation order
     std::vector<ObjectRef> roots_;
-    std::vector<Ref<Component>> components_;  // creation order; compacted now and then
+    // The components whose class has the hook, in creation order; emptied
+    // handles of destroyed ones are compacted away now and then.
+    std::vector<Ref<Component>> fixed_updaters_;
+    std::vector<Ref<Component>> updaters_;
+    std::vector<Ref<Component>> animators_;
+    // Moves on whenever an object is shown, hidden or re-parented.
+    std::uint64_t hierarchy_epoch_ = 1;
     std::vector<Ref<Component>> pending_start_;
     std::vector<ObjectRef> pending_object_destroys_;
     std::vector<Ref<Component>> pending_component_destroys_;

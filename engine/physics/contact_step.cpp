@@ -142,6 +142,20 @@ bool PhysicsWorld::deliver_to(const ColliderProxy& receiver, const ColliderProxy
     // A begin or stay whose collider went away during this delivery is not a
     // contact any more: its end follows at the next step, to those who heard the begin.
     if (phase != Phase::End && (other_collider == nullptr || !receiver.collider)) return false;
+    // Most of the news finds no handler (roads and check points hear begins
+    // and ends, never stays): such an object is told without a Contact being made.
+    const OwnHooks& hooks = target->component_hooks();
+    switch (phase) {
+        case Phase::End:
+            if (!(trigger ? hooks.trigger_exit : hooks.collision_exit)) return true;
+            break;
+        case Phase::Begin:
+            if (!(trigger ? hooks.trigger_enter : hooks.collision_enter)) return true;
+            break;
+        case Phase::Stay:
+            if (!(trigger ? hooks.trigger_stay : hooks.collision_stay)) return true;
+            break;
+    }
 
     Contact contact;
     contact.trigger = trigger;

@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -23,6 +24,9 @@ class TextLabel : public ComponentOf<TextLabel> {
         v("character_size", character_size);
         v("sorting_order", sorting_order);
     }
+
+  private:
+    void on_attached() override { world().service<TextComponents>().add(*this); }
 };
 
 }  // namespace engine

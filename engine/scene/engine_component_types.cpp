@@ -13,6 +13,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -20,11 +21,13 @@
 
 namespace engine {
 
-// A button's wiring: {"target": {"ref": "..."}, "handler": "on_click_restart"}.
+// A button's wiring: {"target": {"ref": "..."}, "handler": "on_click_restart"},
+// optionally with "argument": "skinLayerIn".
 template <class V>
 void visit_scene_fields(V& v, ButtonCall& call) {
     v("target", call.target);
     v("handler", call.handler);
+    v("argument", call.argument);
 }
 
 namespace {
@@ -88,6 +91,7 @@ void ComponentRegistry::register_engine_types() {
     register_type<Image>("Image");
     register_type<Slider>("Slider");
     register_type<Canvas>("Canvas");
+    register_type<GridLayout>("GridLayout");
     register_type<RectTransform>("RectTransform");
     register_type<AudioSource>("AudioSource");
     register_type<Animator>("Animator");

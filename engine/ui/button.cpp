@@ -11,7 +11,13 @@ bool Button::click() {
     // Copied: a handler may destroy this button, and its calls with it.
     const std::vector<ButtonCall> scene_calls = calls;
     for (const ButtonCall& call : scene_calls) {
-        if (SceneObject* target = call.target.get()) target->send_message(call.handler);
+        if (SceneObject* target = call.target.get()) {
+            if (call.argument.empty()) {
+                target->send_message(call.handler);
+            } else {
+                target->send_message(call.handler, call.argument);
+            }
+        }
         if (!self) return true;
     }
     listeners_.invoke([&self] { return static_cast<bool>(self); });

@@ -10,10 +10,14 @@
 namespace engine {
 
 // A call wired up in the scene: the named handler on the target object's
-// components (SceneObject::send_message), e.g. "on_click_restart".
+// components (SceneObject::send_message), e.g. "on_click_restart". With an
+// argument the call goes through send_message(handler, argument): an
+// animator's "play" with a state name, the object's own "SetActive" with
+// "true" or "false", or a component's on_message_with.
 struct ButtonCall {
     ObjectRef target;
     std::string handler;
+    std::string argument{};  // empty: a call without one (the braces spare brace-initialised calls a warning)
 };
 
 // A UI button. Hit testing comes with drawing; click() is what a tap on it does.

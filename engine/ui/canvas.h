@@ -15,7 +15,9 @@ class Canvas : public ComponentOf<Canvas> {
     // 0 scales by the width ratio, 1 by the height ratio, between them a
     // geometric blend (so a window twice as wide and half as tall keeps scale 1 at 0.5).
     float match_width_or_height = 0.5f;
-    int sorting_order = 0;  // higher canvases draw over lower ones
+    // Higher layers draw over lower ones; within a layer, higher orders over lower.
+    int sorting_layer = 0;
+    int sorting_order = 0;
 
     // Screen pixels per canvas unit for a window of `screen` pixels.
     float scale_factor(Vec2 screen) const;
@@ -29,6 +31,7 @@ class Canvas : public ComponentOf<Canvas> {
     template <class V>
     void visit_fields(V& v) {
         v("match_width_or_height", match_width_or_height);
+        v("sorting_layer", sorting_layer);
         v("sorting_order", sorting_order);
     }
 };

@@ -1,6 +1,13 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
+
 namespace engine {
+
+const std::vector<TextComponents::Entry>& TextComponents::live() {
+    std::erase_if(entries_, [](const Entry& e) { return !e.component; });
+    return entries_;
+}
 
 std::vector<TextRun> Text::runs() const {
     std::vector<TextRun> result =

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/world.h"
 #include "engine/ui/rich_text.h"
 
 namespace engine {
@@ -19,6 +22,33 @@ enum class TextAlignment {
     lower_left,
     lower_center,
     lower_right,
+};
+
+// Every Text and TextLabel of a world, in the order they joined their
+// objects, so that a watch on what the screen says (the headless runner's
+// trace) can poll them instead of walking the whole scene every frame.
+class TextComponents : public WorldService {
+  public:
+    struct Entry {
+        Ref<Component> component;
+        const std::string& (*text)(const Component&);
+    };
+
+    explicit TextComponents(World&) {}
+    template <class T>
+    void add(const T& component) {
+        // Nobody may be polling (the app): the gone are dropped now and then here too.
+        if (entries_.size() >= compact_at_) compact_at_ = 2 * std::max<std::size_t>(live().size(), 32);
+        entries_.push_back({Ref<Component>(&component), [](const Component& c) -> const std::string& {
+                                return static_cast<const T&>(c).text;
+                            }});
+    }
+    // Those still on an object; the others are dropped here.
+    const std::vector<Entry>& live();
+
+  private:
+    std::vector<Entry> entries_;
+    std::size_t compact_at_ = 64;
 };
 
 // A UI text. With rich_text on, `text` may carry colour tags (see rich_text.h).
@@ -44,6 +74,9 @@ class Text : public ComponentOf<Text> {
         v("alignment", alignment);
         v("rich_text", rich_text);
     }
+
+  private:
+    void on_attached() override { world().service<TextComponents>().add(*this); }
 };
 
 }  // namespace engine

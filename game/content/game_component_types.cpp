@@ -30,6 +30,7 @@
 #include "game/level/machine_river.h"
 #include "game/level/machine_switch.h"
 #include "game/level/machine_thorn.h"
+#include "game/menus/menu_component_types.h"
 #include "game/opponents/boss_fight_helper.h"
 #include "game/opponents/enemy_boss_default.h"
 #include "game/opponents/enemy_default.h"
@@ -108,6 +109,9 @@ void register_game_component_types(engine::ComponentRegistry& registry) {
     registry.register_type<GuideController>("GuideController");
     registry.register_type<CameraHelper>("CameraHelper");
     registry.register_type<effHelper>("effHelper");
+
+    // Start screen, main menu and its panels.
+    register_menu_components(registry);
 }
 
 }  // namespace Quillon

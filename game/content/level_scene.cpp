@@ -184,7 +184,9 @@ Json hero_of(const LevelFile& level) {
 }
 
 Json level_controller_of(const LevelFile& level) {
-    Json tips = Json::array();
+    // The hero's first arrival is at its start point, which counts as a step;
+    // the path leads with it so that the point to reach next is numbered 1.
+    Json tips = Json::array({reference_to("map/" + level.hero.start)});
     for (const std::string& t : level.tips) tips.push_back(reference_to("map/" + t));
     Json fields{{"mission_type", to_int(level.mission_type)},
                 {"game_type", to_int(GameType::DEFAULT)},

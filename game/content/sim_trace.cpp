@@ -1,11 +1,12 @@
 #include "game/content/sim_trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
-#include "engine/render/text_label.h"
 #include "engine/ui/text.h"
 #include "game/screens/game_ui_controller.h"
 
@@ -65,31 +66,70 @@ void WorldWatcher::sounds(engine::World& world, TraceWriter& trace, double t) {
     device->clear_requests();
 }
 
+namespace {
+
+// Where an object stands in scene order (roots in order, depth first): its
+// index among its siblings at every level, from its root down.
+std::vector<std::size_t> scene_position(const engine::World& world, const engine::SceneObject& object) {
+    std::vector<std::size_t> position;
+    auto index_in = [](const std::vector<engine::ObjectRef>& siblings, const engine::SceneObject& o) {
+        return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), &o) - siblings.begin());
+    };
+    const engine::SceneObject* o = &object;
+    for (const engine::SceneObject* parent = o->transform().parent(); parent != nullptr;
+         o = parent, parent = o->transform().parent()) {
+        position.push_back(index_in(parent->transform().children(), *o));
+    }
+    position.push_back(index_in(world.roots(), *o));
+    std::reverse(position.begin(), position.end());
+    return position;
+}
+
+struct TextChange {
+    const engine::Component* component;
+    const std::string* text;
+};
+
+// Texts that changed in one frame go out in scene order, as a walk of the
+// scene would have met them.
+void sort_in_scene_order(const engine::World& world, std::vector<TextChange>& changes) {
+    if (changes.size() < 2) return;
+    using Key = std::pair<std::vector<std::size_t>, std::size_t>;
+    std::vector<std::pair<Key, TextChange>> keyed;
+    keyed.reserve(changes.size());
+    for (const TextChange& change : changes) {
+        const engine::SceneObject& o = change.component->object();
+        const auto& components = o.components();
+        const auto at = std::find_if(components.begin(), components.end(),
+                                     [&](const auto& c) { return c.get() == change.component; });
+        keyed.push_back(
+            {{scene_position(world, o), static_cast<std::size_t>(at - components.begin())}, change});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) changes[i] = keyed[i].second;
+}
+
+}  // namespace
+
 void WorldWatcher::texts(engine::World& world, TraceWriter& trace, double t) {
-    auto key = [](const engine::Component& c) {
-        return (std::uint64_t{c.id().generation} << 32) | c.id().index;
-    };
-    auto look = [&](const engine::Component& c, const std::string& text) {
-        auto [it, added] = texts_.try_emplace(key(c), text);
-        if ((added && text.empty()) || (!added && it->second == text)) return;
-        it->second = text;
-        trace.write(t, Json{{"type", "text"}, {"path", object_path(c.object())}, {"text", text}});
-    };
-    // This runs every frame over every component, so it compares exact types
-    // (nothing derives from the two text components) instead of casting.
-    world.visit_objects([&](const engine::SceneObject& o) {
-        for (const auto& c : o.components()) {
-            const std::type_info& type = typeid(*c);
-            if (type == typeid(engine::TextLabel)) {
-                const auto& label = static_cast<const engine::TextLabel&>(*c);
-                look(label, label.text);
-            } else if (type == typeid(engine::Text)) {
-                const auto& text = static_cast<const engine::Text&>(*c);
-                look(text, text.text);
-            }
-        }
-        return true;
-    });
+    // The text components list themselves, so this costs a look at each
+    // text rather than a walk over every component of the scene.
+    std::vector<TextChange> changes;
+    for (const engine::TextComponents::Entry& entry : world.service<engine::TextComponents>().live()) {
+        const engine::Component& c = *entry.component;
+        const std::string& text = entry.text(c);
+        const std::uint64_t key = (std::uint64_t{c.id().generation} << 32) | c.id().index;
+        auto [it, added] = texts_.try_emplace(key, text);
+        if ((added && text.empty()) || (!added && it->second == text)) continue;
+        if (!added) it->second = text;
+        changes.push_back({&c, &text});
+    }
+    sort_in_scene_order(world, changes);
+    for (const TextChange& change : changes) {
+        trace.write(t, Json{{"type", "text"},
+                            {"path", object_path(change.component->object())},
+                            {"text", *change.text}});
+    }
 }
 
 namespace {

@@ -23,6 +23,9 @@
 #include "game/hero/player_controller.h"
 #include "game/level/check_point.h"
 #include "game/level/game_controller.h"
+#include "game/menus/chapter_controller.h"
+#include "game/menus/dialog_controller.h"
+#include "game/menus/main_menu.h"
 #include "game/screens/game_ui_controller.h"
 #include "game/screens/guide_controller.h"
 #include "game/screens/level_progress.h"
@@ -64,6 +67,10 @@ void forget_earlier_runs() {
     Tools::reset_instance_for_tests();
     GameUIController::reset_instance_for_tests();
     GuideController::reset_instance_for_tests();
+    MainController::reset_instance_for_tests();
+    Main::reset_instance_for_tests();
+    ChapterController::reset_instance_for_tests();
+    DialogController::reset_instance_for_tests();
     AdManager::reset_for_tests();
     vidoeScenes::reset_for_tests();
     interstitialScenes::reset_for_tests();
@@ -149,8 +156,12 @@ class Simulation {
         }
     }
 
+    // Without a target the run is a launch of the app: the start scene (build
+    // index 0) and whatever the script presses from there. A target is loaded
+    // after the start scene has set up the holder, the dialogs and the adverts.
     void load_target() {
-        std::string name = options_.target;
+        const std::string start_scene = world_->scenes().size() > 0 ? world_->scenes().name_of(0) : "start";
+        std::string name = options_.target.empty() ? start_scene : options_.target;
         if (names_a_file(name)) {
             const std::filesystem::path path(name);
             name = path.stem().string();
@@ -166,8 +177,12 @@ class Simulation {
             throw ContentError(last_error_.empty() ? "no scene named \"" + name + "\" in the build or levels/"
                                                    : last_error_);
         }
-        load_now("start");
-        frame();  // the holder starts and loads the player record
+        load_now(start_scene);
+        frame();  // the holder starts and loads (or first writes) the player record
+        if (name == start_scene) {
+            started_ = world_->clock().time();
+            return;
+        }
         int level_index = 0;
         if (is_default_level_name(name, &level_index)) {
             // What the chapter list does before it loads a level.
@@ -313,7 +328,8 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
 
 std::string sim_usage() {
     return "usage: quillon-sim [--seed N] [--prefs DIR] [--content DIR] [--ads MODE] [--script FILE]\n"
-           "                   [--until won|failed|idle] [--max-seconds S] SCENE_OR_LEVEL_FILE\n"
+           "                   [--until won|failed|idle] [--max-seconds S] [SCENE_OR_LEVEL_FILE]\n"
+           "Without a scene the run starts at the start scene, as the app does.\n"
            "MODE: one of " +
            ad_mode_list() + ", or several joined with +";
 }
@@ -368,7 +384,6 @@ SimOptions parse_sim_arguments(const std::vector<std::string>& arguments) {
             throw RunError("one scene or level file only\n" + sim_usage());
         }
     }
-    if (options.target.empty()) throw RunError("no scene or level file given\n" + sim_usage());
     return options;
 }
 

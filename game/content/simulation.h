@@ -27,7 +27,9 @@ struct SimOptions {
     std::optional<std::filesystem::path> script_file;
     std::optional<RunGoal> until;  // played on after the script until reached
     double max_seconds = 600.0;    // of game time after the scene has loaded
-    std::string target;            // a scene name ("map_0_3") or a level file's path
+    // A scene name ("map_0_3") or a level file's path; empty: the start
+    // scene (build index 0), as a launch of the app.
+    std::string target;
     // Called after every frame the run plays; the level benchmark times frames with it.
     std::function<void()> after_frame;
 };

@@ -19,6 +19,12 @@ namespace Quillon {
 // its object across scene loads, fills every design table that the scene
 // left empty from its file in the content folder (design_tables.h), and loads
 // the player record from the world's preference store.
+#ifdef QUILLON_GOOGLE
+inline constexpr bool kBuildOffersAdRemoval = QUILLON_GOOGLE != 0;
+#else
+inline constexpr bool kBuildOffersAdRemoval = true;
+#endif
+
 class Holder : public engine::ComponentOf<Holder> {
   public:
     // The holder, from its start until it is destroyed; empty otherwise.
@@ -30,14 +36,14 @@ class Holder : public engine::ComponentOf<Holder> {
     MissionData mission_data;
     engine::Ref<audioClips> m_clip;
     SkinData skin_data;
-    // The build offers the purchase that removes adverts.
-    bool google = false;
+    // The build offers the purchase that removes adverts: a build setting
+    // (CMake option QUILLON_GOOGLE), so no scene lists it.
+    bool google = kBuildOffersAdRemoval;
 
     template <class V>
     void visit_fields(V& v) {
         v("json_manager", json_manager);
         v("m_clip", m_clip);
-        v("google", google);
     }
 
     // Tests only: forget the published holder.

@@ -63,6 +63,10 @@ void MissionSuccess::update_model() {
 void MissionSuccess::init_self() {
     PlayerData& data = player_data();
     engine::Log& log = world().log();
+    // The screen waits hidden, like the failed one, so that "the won screen
+    // is up" and "its object is active" are the same thing for the HUD's
+    // buttons; its own clip then slides the panel in.
+    object().set_active(true);
     if (engine::Animator* screen = animator()) screen->play("missionSuccessIn");
     if (step_fram) step_fram->set_fill_amount(static_cast<float>(data.video_skin_step) / 100.0f);
     set_text(step_text, std::to_string(data.video_skin_step) + "%");

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quillon_app {
+
+// A command line the app cannot run with; the message includes the usage.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct AppOptions {
+    std::string level;                           // empty: the start scene (build index 0)
+    std::optional<std::filesystem::path> prefs;  // none: the user's data folder
+    std::optional<std::uint64_t> seed;           // none: unseeded (a screenshot uses 1)
+    std::string ads;                             // the ad mediation's mode; empty: its settings
+    std::filesystem::path content;               // empty: the build's content folder
+    std::optional<std::filesystem::path> screenshot;
+    double after = 0.0;  // seconds of game time before the screenshot
+    std::optional<std::filesystem::path> script;
+    int width = 540;  // the window, in screen points (the screenshot, in pixels)
+    int height = 960;
+};
+
+// `arguments` without the program name.
+AppOptions parse_app_arguments(const std::vector<std::string>& arguments);
+std::string app_usage();
+
+}  // namespace quillon_app

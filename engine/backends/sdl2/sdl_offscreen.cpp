@@ -1,0 +1,41 @@
+#include "engine/backends/sdl2/sdl_offscreen.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <stdexcept>
+
+namespace engine {
+
+SdlOffscreen::SdlOffscreen(int width, int height) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // ARGB8888 in memory is cairo's ARGB32 on this byte order, so the PNG
+    // writer reads the surface as it is.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_ == nullptr)
+        throw std::runtime_error(std::string("SDL cannot make a surface: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        const std::string why = SDL_GetError();
+        SDL_FreeSurface(surface_);
+        throw std::runtime_error("SDL cannot draw onto a surface: " + why);
+    }
+}
+
+SdlOffscreen::~SdlOffscreen() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+}
+
+std::string SdlOffscreen::save_png(const std::filesystem::path& file) const {
+    SDL_RenderFlush(renderer_);
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return "PNG saving assumes a little-endian machine";
+    cairo_surface_t* image =
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface_->pixels),
+                                            CAIRO_FORMAT_ARGB32, surface_->w, surface_->h, surface_->pitch);
+    const cairo_status_t status = cairo_surface_write_to_png(image, file.c_str());
+    cairo_surface_destroy(image);
+    return status == CAIRO_STATUS_SUCCESS ? std::string() : std::string(cairo_status_to_string(status));
+}
+
+}  // namespace engine

@@ -1,0 +1,215 @@
+#include "engine/backends/sdl2/sdl_text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "engine/render/text_layout.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMinPixels = 4;
+constexpr int kMaxPixels = 160;
+constexpr const char* kKnownFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr SDL_Color kOutlineColor{40, 26, 18, 255};
+
+std::uint8_t byte_of(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Straight-alpha "over" of `top` onto `base` at (x, y); both ARGB8888.
+void composite(SDL_Surface* base, const SDL_Surface* top, int x, int y) {
+    for (int ty = 0; ty < top->h; ++ty) {
+        const int by = y + ty;
+        if (by < 0 || by >= base->h) continue;
+        const auto* src = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(top->pixels) + static_cast<std::ptrdiff_t>(ty) * top->pitch);
+        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(base->pixels) +
+                                                     static_cast<std::ptrdiff_t>(by) * base->pitch);
+        for (int tx = 0; tx < top->w; ++tx) {
+            const int bx = x + tx;
+            if (bx < 0 || bx >= base->w) continue;
+            const std::uint32_t s = src[tx];
+            const float sa = static_cast<float>(s >> 24) / 255.0f;
+            if (sa <= 0.0f) continue;
+            const std::uint32_t d = dst[bx];
+            const float da = static_cast<float>(d >> 24) / 255.0f;
+            const float oa = sa + da * (1.0f - sa);
+            auto channel = [&](int shift) {
+                const float sc = static_cast<float>((s >> shift) & 0xff);
+                const float dc = static_cast<float>((d >> shift) & 0xff);
+                return static_cast<std::uint32_t>(std::lround((sc * sa + dc * da * (1.0f - sa)) / oa)) & 0xff;
+            };
+            dst[bx] = (static_cast<std::uint32_t>(std::lround(oa * 255.0f)) << 24) | (channel(16) << 16) |
+                      (channel(8) << 8) | channel(0);
+        }
+    }
+}
+
+bool has_chinese(FcPattern* font) {
+    FcCharSet* chars = nullptr;
+    return FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) == FcResultMatch &&
+           FcCharSetHasChar(chars, 0x4E2D) && FcCharSetHasChar(chars, 0x5E7F);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> find_cjk_font() {
+    if (const char* chosen = std::getenv("QUILLON_FONT"); chosen != nullptr && *chosen != '\0') {
+        if (std::filesystem::exists(chosen)) return std::filesystem::path(chosen);
+    }
+    std::optional<std::filesystem::path> found;
+    if (FcInit()) {
+        for (const char* name : {"WenQuanYi Micro Hei:lang=zh-cn", ":lang=zh-cn"}) {
+            FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+            FcChar8* file = nullptr;
+            if (match != nullptr && has_chinese(match) &&
+                FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+                found = std::filesystem::path(reinterpret_cast<const char*>(file));
+            if (match != nullptr) FcPatternDestroy(match);
+            FcPatternDestroy(pattern);
+            if (found) break;
+        }
+        // Found before anything else draws: whoever needs fontconfig later starts it afresh.
+        FcFini();
+    }
+    if (!found && std::filesystem::exists(kKnownFontFile)) found = std::filesystem::path(kKnownFontFile);
+    return found;
+}
+
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const std::filesystem::path& font_file)
+    : renderer_(renderer) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0)
+        throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
+    font_pixels_ = 32;
+    font_ = TTF_OpenFontIndex(font_file.c_str(), font_pixels_, 0);
+    if (font_ == nullptr) {
+        throw std::runtime_error("cannot open the font " + font_file.string() + ": " + TTF_GetError());
+    }
+    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+}
+
+SdlTextCache::~SdlTextCache() {
+    for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.block.texture);
+    if (font_ != nullptr) TTF_CloseFont(font_);
+    TTF_Quit();
+}
+
+SdlTextCache::Block SdlTextCache::block(const DrawText& text) {
+    float shared_alpha = 0.0f;
+    for (const TextRun& run : text.runs) shared_alpha = std::max(shared_alpha, run.color.value_or(Color{}).a);
+    if (shared_alpha <= 0.0f || !(text.font_pixels > 0.5f)) return {};
+    const int pixels = std::clamp(static_cast<int>(std::lround(text.font_pixels)), kMinPixels, kMaxPixels);
+    const float scale = text.font_pixels / static_cast<float>(pixels);
+
+    std::string key = std::to_string(pixels) + '|' + std::to_string(std::lround(text.box_size.x / scale)) +
+                      '|' + std::to_string(std::lround(text.box_size.y / scale)) + '|' +
+                      (text.wrap ? 'w' : '-') + (text.outline ? 'o' : '-') +
+                      std::to_string(static_cast<int>(text.alignment));
+    for (const TextRun& run : text.runs) {
+        const Color c = run.color.value_or(Color{});
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "|%02x%02x%02x%02x|", byte_of(c.r), byte_of(c.g), byte_of(c.b),
+                      byte_of(c.a / shared_alpha));
+        key += colour;
+        key += run.text;
+    }
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        it = entries_.emplace(key, Entry{render(text, pixels, shared_alpha), frame_}).first;
+    it->second.last_used = frame_;
+    Block block = it->second.block;
+    block.scale = scale;
+    block.alpha = shared_alpha;
+    return block;
+}
+
+SdlTextCache::Block SdlTextCache::render(const DrawText& text, int pixels, float shared_alpha) {
+    if (pixels != font_pixels_) {
+        TTF_SetFontSize(font_, pixels);
+        font_pixels_ = pixels;
+    }
+    const float scale = text.font_pixels / static_cast<float>(pixels);
+    std::vector<TextRun> runs = text.runs;
+    for (TextRun& run : runs) {
+        Color c = run.color.value_or(Color{});
+        c.a /= shared_alpha;
+        run.color = c;
+    }
+    const MeasureText measure = [this](std::string_view s) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(font_, std::string(s).c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    const float line_height = static_cast<float>(TTF_FontLineSkip(font_));
+    const TextBlock laid =
+        lay_out_text(runs, text.box_size * (1.0f / scale), text.wrap, text.alignment, line_height, measure);
+    const int rim = text.outline ? std::max(1, pixels / 9) : 0;
+    // Room for glyphs that reach past their advance (italic overhangs, the last letter's side).
+    const int margin = rim + std::max(2, pixels / 6);
+    if (laid.size.x <= 0.0f || laid.size.y <= 0.0f) return {};
+    const int width = static_cast<int>(std::ceil(laid.size.x)) + 2 * margin;
+    const int height = static_cast<int>(std::ceil(laid.size.y)) + 2 * margin;
+
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (canvas == nullptr) return {};
+    SDL_FillRect(canvas, nullptr, 0);
+    auto draw_pass = [&](bool rim_pass) {
+        TTF_SetFontOutline(font_, rim_pass ? rim : 0);
+        for (std::size_t i = 0; i < laid.lines.size(); ++i) {
+            for (const TextSegment& segment : laid.lines[i].segments) {
+                if (segment.text.empty()) continue;
+                SDL_Color colour{byte_of(segment.color.r), byte_of(segment.color.g), byte_of(segment.color.b),
+                                 byte_of(segment.color.a)};
+                if (rim_pass) colour = {kOutlineColor.r, kOutlineColor.g, kOutlineColor.b, colour.a};
+                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, segment.text.c_str(), colour);
+                if (glyphs == nullptr) continue;
+                SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+                SDL_FreeSurface(glyphs);
+                if (argb == nullptr) continue;
+                // The outlined glyphs are larger by the rim on every side.
+                const int shift = rim_pass ? margin - rim : margin;
+                composite(canvas, argb, static_cast<int>(std::lround(segment.x)) + shift,
+                          static_cast<int>(std::lround(line_height * static_cast<float>(i))) + shift);
+                SDL_FreeSurface(argb);
+            }
+        }
+    };
+    if (rim > 0) draw_pass(true);
+    draw_pass(false);
+    TTF_SetFontOutline(font_, 0);
+
+    Block block;
+    block.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+    if (block.texture != nullptr) SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+    block.size = {static_cast<float>(width), static_cast<float>(height)};
+    block.offset = laid.offset - Vec2{static_cast<float>(margin), static_cast<float>(margin)};
+    SDL_FreeSurface(canvas);
+    return block;
+}
+
+void SdlTextCache::end_frame() {
+    ++frame_;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.last_used > kKeepFrames) {
+            SDL_DestroyTexture(it->second.block.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

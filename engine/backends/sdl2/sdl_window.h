@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class UiPointer;
+
+// The desktop window: portrait, resizable, sharp on high-density screens
+// (it draws in drawable pixels, which may be more than the window's size in
+// screen points), with vsync. F11 toggles fullscreen; closing it asks the
+// loop to stop. Mouse and the first finger become one pointer.
+class SdlWindow {
+  public:
+    struct Options {
+        std::string title = "Quillon";
+        int width = 540;  // in screen points
+        int height = 960;
+    };
+    // Throws std::runtime_error when SDL cannot open a window.
+    explicit SdlWindow(const Options& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    Vec2 drawable_size() const;
+
+    // Handles what happened since the last call; pointer events go to
+    // `pointer` in drawable pixels. False once the window has been closed.
+    bool pump(UiPointer& pointer);
+    void present();
+
+  private:
+    void handle(const SDL_Event& event, UiPointer& pointer);
+    Vec2 to_drawable(float window_x, float window_y) const;
+    void toggle_fullscreen();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool open_ = true;
+    long long finger_ = -1;  // the finger that is the pointer, while one is down
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/preferences_folder.h"
+
+namespace engine {
+
+class Log;
+class Resources;
+
+// The shape shared by the simulated services' settings files
+// (content/settings/<service>.json): a JSON object of plain members, a
+// "mode" naming behaviours to apply over them, and an environment variable
+// that replaces the mode.
+
+// A named value of a settings member ("europe", "failure").
+struct NamedCode {
+    std::string_view name;
+    int code;
+};
+
+// Reads one member into its target when it has the right kind and logs why
+// not otherwise ("<label>: \"fill\" ignored: expected true or false"); a
+// member that is absent leaves its target alone.
+class SettingsReader {
+  public:
+    SettingsReader(const nlohmann::json& document, Log& log, std::string label)
+        : document_(document), log_(log), label_(std::move(label)) {}
+
+    void flag(const char* key, bool& target);
+    void seconds(const char* key, double& target);  // a number, 0 or more
+    void text(const char* key, std::string& target);
+    void named(const char* key, std::span<const NamedCode> codes, int& target);
+    // Logs every member not among `known`.
+    void report_unknown_members(const std::vector<std::string_view>& known);
+
+  private:
+    const nlohmann::json* member(const char* key) const;
+    void refuse(const char* key, const std::string& why);
+
+    const nlohmann::json& document_;
+    Log& log_;
+    std::string label_;
+};
+
+// The parts of a mode list joined with "+" or "," ("slow+no-reward"),
+// trimmed of blanks; empty parts are left out.
+std::vector<std::string_view> mode_parts(std::string_view modes);
+
+// A named change to a service's behaviour ("no-fill", "failure").
+template <class Behaviour>
+struct BehaviourMode {
+    std::string_view name;
+    void (*apply)(Behaviour&);
+};
+
+template <class Behaviour>
+std::vector<std::string_view> mode_names(std::span<const BehaviourMode<Behaviour>> modes) {
+    std::vector<std::string_view> names;
+    for (const auto& mode : modes) names.push_back(mode.name);
+    return names;
+}
+
+// Applies the modes of the list in order; false (and `behaviour` untouched)
+// when a part of it is not among `modes`.
+template <class Behaviour>
+bool apply_modes(std::span<const BehaviourMode<Behaviour>> modes, std::string_view list,
+                 Behaviour& behaviour) {
+    std::vector<const BehaviourMode<Behaviour>*> chosen;
+    for (std::string_view part : mode_parts(list)) {
+        const BehaviourMode<Behaviour>* found = nullptr;
+        for (const auto& mode : modes) {
+            if (mode.name == part) found = &mode;
+        }
+        if (found == nullptr) return false;
+        chosen.push_back(found);
+    }
+    for (const auto* mode : chosen) mode->apply(behaviour);
+    return true;
+}
+
+// The settings file's text; none when it is missing, and none with a log
+// line when it exists but cannot be read.
+std::optional<std::string> read_settings_text(const Resources& content, std::string_view file, Log& log,
+                                              std::string_view label);
+// The mode the environment variable names, when it is set and not empty.
+std::optional<std::string> mode_from_environment(const EnvironmentLookup& environment, const char* variable);
+
+}  // namespace engine

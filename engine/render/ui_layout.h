@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/screen_layout.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class SceneObject;
+class World;
+
+// The pressed button shrinks a little about its centre, with everything on it.
+inline constexpr float kPressedButtonScale = 0.94f;
+
+// A shown object on a canvas, placed for this frame.
+struct UiElement {
+    const SceneObject* object = nullptr;
+    const Canvas* canvas = nullptr;
+    int canvas_rank = 0;     // 0 for the canvas drawn first
+    Affine local_to_window;  // the object's own space (canvas units) to window pixels
+    Vec2 rect_min;           // its rectangle in its own space (RectTransform size and pivot)
+    Vec2 rect_max;
+    float group_alpha = 1.0f;  // the fade groups on it and above it, multiplied
+};
+
+// Every active object under an enabled canvas, in drawing order: canvases by
+// ascending sorting_layer, then sorting_order (ties in scene order), each depth first with
+// parents before children. An object without a RectTransform has the default
+// one's rectangle. A canvas inside another is drawn as a canvas of its own.
+// `pressed` (may be null) is drawn shrunk by kPressedButtonScale.
+std::vector<UiElement> lay_out_ui(const World& world, const ScreenLayout& layout, const Button* pressed);
+
+// The fade groups on `object` and above it, multiplied (1 without any).
+float group_alpha(const SceneObject& object);
+
+// Whether the window point lies inside the element's rectangle as drawn
+// (rotated and scaled with it).
+bool element_contains(const UiElement& element, Vec2 window_point);
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/render/ui_pointer.h"
+
+#include "engine/ads/ad_mediation.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/render/ui_layout.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+
+namespace engine {
+
+namespace {
+
+bool takes_presses(const SceneObject& object) {
+    for (const auto& component : object.components()) {
+        const Component* c = component.get();
+        if (!c->enabled()) continue;
+        if (dynamic_cast<const Image*>(c) != nullptr || dynamic_cast<const Button*>(c) != nullptr ||
+            dynamic_cast<const Slider*>(c) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+Button* answering_button(const UiElement& hit) {
+    const SceneObject* root = &hit.canvas->object();
+    for (const SceneObject* o = hit.object; o != nullptr; o = o->transform().parent()) {
+        if (Button* button = o->get_component<Button>()) {
+            return button->interactable && button->is_active_and_enabled() ? button : nullptr;
+        }
+        if (o == root) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Button* button_at(const World& world, const ScreenLayout& layout, Vec2 window_point) {
+    if (!layout.in_viewport(window_point)) return nullptr;
+    const std::vector<UiElement> elements = lay_out_ui(world, layout, nullptr);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        if (it->group_alpha <= 0.0f || !takes_presses(*it->object)) continue;
+        if (element_contains(*it, window_point)) return answering_button(*it);
+    }
+    return nullptr;
+}
+
+ScreenLayout UiPointer::layout() const {
+    return ScreenLayout::fit(window_, world_.screen_size());
+}
+
+AdOverlay::Target UiPointer::overlay_target(Vec2 p) const {
+    if (adverts_ == nullptr) return AdOverlay::Target::none;
+    return lay_out_ad_overlay(*adverts_, layout()).target_at(p);
+}
+
+void UiPointer::press(Vec2 p) {
+    pressed_ = Ref<Button>();
+    over_pressed_ = false;
+    forwarded_ = false;
+    overlay_pressed_ = overlay_target(p);
+    if (overlay_pressed_ != AdOverlay::Target::none) return;
+    const ScreenLayout now = layout();
+    if (!now.in_viewport(p)) return;
+    if (Button* button = button_at(world_, now, p)) {
+        pressed_ = Ref<Button>(button);
+        over_pressed_ = true;
+    }
+    world_.input().press(now.window_to_game(p));
+    forwarded_ = true;
+}
+
+void UiPointer::move(Vec2 p) {
+    if (Button* button = pressed_.get()) over_pressed_ = button_at(world_, layout(), p) == button;
+    if (forwarded_) world_.input().move(layout().window_to_game(p));
+}
+
+void UiPointer::release(Vec2 p) {
+    const AdOverlay::Target pressed_target = overlay_pressed_;
+    overlay_pressed_ = AdOverlay::Target::none;
+    if (pressed_target != AdOverlay::Target::none) {
+        if (adverts_ != nullptr && overlay_target(p) == pressed_target)
+            tap_ad_overlay(*adverts_, pressed_target);
+        return;
+    }
+    Ref<Button> pressed = pressed_;
+    pressed_ = Ref<Button>();
+    over_pressed_ = false;
+    const ScreenLayout now = layout();
+    if (forwarded_) world_.input().release(now.window_to_game(p));
+    forwarded_ = false;
+    // Looked up again: the press may have moved or hidden what was under it.
+    if (Button* button = pressed.get(); button != nullptr && button_at(world_, now, p) == button)
+        button->click();
+}
+
+const Button* UiPointer::pressed_button() const {
+    return over_pressed_ ? pressed_.get() : nullptr;
+}
+
+}  // namespace engine

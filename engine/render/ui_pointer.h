@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/render/ad_overlay.h"
+#include "engine/render/screen_layout.h"
+
+namespace engine {
+
+class AdMediation;
+class Button;
+class World;
+
+// The button a press at a window point lands on: the topmost image, button or
+// slider under it (highest canvas, last drawn) takes the press, and the
+// nearest button on that object or above it on its canvas answers, if it is
+// interactable and enabled. Anything else under the point (a panel, a
+// disabled button) keeps the press from the buttons below it. Texts and
+// faded-out groups (alpha 0) take no presses. Null when no button answers.
+Button* button_at(const World& world, const ScreenLayout& layout, Vec2 window_point);
+
+// Turns the window's pointer (mouse or first finger, in window pixels) into
+// what the game hears: a click of the button pressed and released over the
+// same button, and the engine pointer (engine::Input, in game pixels) for the
+// world. A press on a button reaches the world's pointer too: the level's tap
+// handling reads the pointer without asking about widgets, as the game
+// expects of its touch input. Presses in the bars beside the game, and on a
+// simulated advert, reach neither: the advert takes them.
+class UiPointer {
+  public:
+    explicit UiPointer(World& world) : world_(world) {}
+
+    void set_window_size(Vec2 drawable_pixels) { window_ = drawable_pixels; }
+    void set_adverts(AdMediation* adverts) { adverts_ = adverts; }
+
+    void press(Vec2 window_point);
+    void move(Vec2 window_point);
+    void release(Vec2 window_point);
+
+    // The button to draw pressed: the one pressed, while the pointer is over it.
+    const Button* pressed_button() const;
+    ScreenLayout layout() const;
+
+  private:
+    AdOverlay::Target overlay_target(Vec2 window_point) const;
+
+    World& world_;
+    Vec2 window_;
+    AdMediation* adverts_ = nullptr;
+    Ref<Button> pressed_;
+    bool over_pressed_ = false;
+    AdOverlay::Target overlay_pressed_ = AdOverlay::Target::none;
+    bool forwarded_ = false;  // the world's pointer heard this press
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/store/store_behaviour.h"
+
+#include <array>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/json/settings_reader.h"
+
+namespace engine {
+namespace {
+
+using Mode = BehaviourMode<StoreBehaviour>;
+
+constexpr std::array<Mode, 5> kModes = {{
+    {"default", [](StoreBehaviour&) {}},
+    {"success", [](StoreBehaviour& b) { b.outcome = PurchaseOutcome::success; }},
+    {"failure", [](StoreBehaviour& b) { b.outcome = PurchaseOutcome::failure; }},
+    {"cancelled", [](StoreBehaviour& b) { b.outcome = PurchaseOutcome::cancelled; }},
+    {"slow", [](StoreBehaviour& b) { b.latency_seconds = 5.0; }},
+}};
+
+constexpr std::array kOutcomes = {NamedCode{"success", static_cast<int>(PurchaseOutcome::success)},
+                                  NamedCode{"failure", static_cast<int>(PurchaseOutcome::failure)},
+                                  NamedCode{"cancelled", static_cast<int>(PurchaseOutcome::cancelled)}};
+
+constexpr const char* kLabel = "store settings";
+
+}  // namespace
+
+std::string_view purchase_outcome_name(PurchaseOutcome outcome) {
+    for (const NamedCode& c : kOutcomes) {
+        if (c.code == static_cast<int>(outcome)) return c.name;
+    }
+    return "unknown";
+}
+
+std::vector<std::string_view> store_mode_names() {
+    return mode_names<StoreBehaviour>(kModes);
+}
+
+std::string store_mode_list() {
+    std::string list;
+    for (const Mode& mode : kModes) list += (list.empty() ? "" : ", ") + std::string(mode.name);
+    return list;
+}
+
+bool apply_store_mode(std::string_view mode, StoreBehaviour& behaviour) {
+    return apply_modes<StoreBehaviour>(kModes, mode, behaviour);
+}
+
+StoreSettings parse_store_settings(std::string_view json_text, Log& log) {
+    StoreSettings settings;
+    const nlohmann::json document = nlohmann::json::parse(json_text, nullptr, false);
+    if (!document.is_object()) {
+        log.warning(std::string(kLabel) + ": not a JSON object; using the built-in behaviour");
+        return settings;
+    }
+    SettingsReader read(document, log, kLabel);
+    read.text("mode", settings.mode);
+    int outcome = static_cast<int>(settings.base.outcome);
+    read.named("outcome", kOutcomes, outcome);
+    settings.base.outcome = static_cast<PurchaseOutcome>(outcome);
+    read.seconds("latency_seconds", settings.base.latency_seconds);
+    read.report_unknown_members({"mode", "outcome", "latency_seconds", "comment"});
+    return settings;
+}
+
+StoreSettings read_store_settings(const Resources& content, const EnvironmentLookup& environment, Log& log) {
+    StoreSettings settings;
+    if (std::optional<std::string> text = read_settings_text(content, kStoreSettingsFile, log, kLabel)) {
+        settings = parse_store_settings(*text, log);
+    }
+    if (std::optional<std::string> mode = mode_from_environment(environment, kStoreModeVariable)) {
+        settings.mode = *mode;
+    }
+    return settings;
+}
+
+}  // namespace engine
