@@ -130,12 +130,19 @@ TEST(MenuFlow, relaunchKeepsCoinsProgressSkinsSettingsAndMode) {
     ASSERT_EQ(saved["chapter_type"], 1);
     ASSERT_EQ(saved["sound_state"], false);
 
-    // A launch in which the wardrobe granted and equipped a skin.
-    {
-        auto launch = test_support::menu_world_on(prefs.path());
-        launch->record().unlock_skin(3);
-        launch->record().use_skin_now(3);
-    }
+    // A launch in which the wardrobe grants skin 3 for a rewarded video and
+    // equips it; the wardrobe's cells are clones of one template, picked by count.
+    Json wardrobe = test_support::enter_main_steps();
+    test_support::append(wardrobe, Json::parse(R"([{"press": "Canvas/menu/buttons/btnSkin"}, {"wait": 1},
+                                                   {"press": "Canvas/skinLayer/panel/grid/skinItem#3/getBtn"},
+                                                   {"wait": 8}])"));
+    const test_support::PlayedRun dressed = test_support::run_from_start(wardrobe, options);
+    ASSERT_EQ(dressed.outcome.exit_code, Quillon::kRunFinished) << dressed.outcome.message;
+    bool equipped_shown = false;
+    for (const Json& l : test_support::lines_of(dressed.lines, "text"))
+        equipped_shown |= l["text"] == "装备成功";
+    EXPECT_TRUE(equipped_shown);
+    ASSERT_EQ(dressed.last_record()["use_skin"], 3);
 
     auto relaunch = test_support::menu_world_on(prefs.path());
     relaunch->enter_main();

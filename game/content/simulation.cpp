@@ -253,9 +253,54 @@ class Simulation {
     }
 
     engine::SceneObject& shown_object(const std::string& path, const std::string& where) const {
-        engine::SceneObject* o = world_->find(path);
+        engine::SceneObject* o =
+            path.find('#') == std::string::npos ? world_->find(path) : find_counted(path);
         if (o == nullptr) throw RunError(where + ": no shown object \"" + path + "\"");
         return *o;
+    }
+
+    // Clones keep their template's name, so "skinCount/skinItem#3" picks the
+    // fourth shown child of that name (counted from 0); a segment without
+    // "#N" is the first one.
+    engine::SceneObject* find_counted(const std::string& path) const {
+        std::vector<std::string> segments;
+        for (std::size_t from = 0;;) {
+            const std::size_t slash = path.find('/', from);
+            segments.push_back(path.substr(from, slash - from));
+            if (slash == std::string::npos) break;
+            from = slash + 1;
+        }
+        engine::SceneObject* at = nullptr;
+        for (const std::string& segment : segments) {
+            const std::size_t hash = segment.find('#');
+            const std::string name = segment.substr(0, hash);
+            int wanted = 0;
+            if (hash != std::string::npos) {
+                const std::string count = segment.substr(hash + 1);
+                if (count.empty() || count.size() > 6 ||
+                    count.find_first_not_of("0123456789") != std::string::npos)
+                    return nullptr;
+                wanted = std::stoi(count);
+            }
+            std::vector<engine::SceneObject*> candidates;
+            if (at == nullptr) {
+                for (const engine::ObjectRef& root : world_->roots()) candidates.push_back(root.get());
+            } else {
+                for (int i = 0; i < at->transform().child_count(); ++i)
+                    candidates.push_back(at->transform().child(i));
+            }
+            engine::SceneObject* found = nullptr;
+            for (engine::SceneObject* c : candidates) {
+                if (c == nullptr || c->name() != name || !c->active_in_hierarchy()) continue;
+                if (wanted-- == 0) {
+                    found = c;
+                    break;
+                }
+            }
+            if (found == nullptr) return nullptr;
+            at = found;
+        }
+        return at;
     }
 
     void tap(engine::Vec2 at, const std::string& where) {
