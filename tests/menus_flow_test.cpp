@@ -161,4 +161,33 @@ TEST(MenuFlow, relaunchKeepsCoinsProgressSkinsSettingsAndMode) {
     EXPECT_NE(relaunch->world().find("Canvas/menu/modeGroup/btnLine/outline"), nullptr);
 }
 
+// The remove-ads purchase through the runner's store mode: a failure says so
+// and keeps the adverts; a success removes them and the menu's button.
+TEST(MenuFlow, theRunnersStoreModeDecidesTheRemoveAdsPurchase) {
+    struct Case {
+        const char* mode;
+        bool removed;
+    };
+    for (const Case c : {Case{"failure", false}, Case{"success", true}}) {
+        SCOPED_TRACE(c.mode);
+        Quillon::SimOptions options;
+        options.store = c.mode;
+        Json script = test_support::enter_main_steps();
+        test_support::append(script,
+                             Json::parse(R"([{"press": "Canvas/menu/buttons/btnRemoveAd"}, {"wait": 1},
+                                                    {"press": "Canvas/removeADTips/panel/buy"}, {"wait": 2}])"));
+        const test_support::PlayedRun run = test_support::run_from_start(script, options);
+        ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+        bool failure_shown = false;
+        for (const Json& l : test_support::lines_of(run.lines, "text"))
+            failure_shown |= l["text"] == "购买失败，请稍后再试";
+        EXPECT_EQ(failure_shown, !c.removed);
+        EXPECT_EQ(run.last_record()["remove_ads"], c.removed);
+    }
+}
+
+TEST(MenuFlow, anUnknownStoreModeIsRefusedWithTheModes) {
+    EXPECT_THROW(Quillon::parse_sim_arguments({"--store", "free"}), std::exception);
+}
+
 }  // namespace

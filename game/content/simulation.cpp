@@ -12,6 +12,8 @@
 #include "engine/scene/prefab_library.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_files.h"
+#include "engine/store/simulated_store.h"
+#include "engine/store/store_behaviour.h"
 #include "engine/ui/button.h"
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
@@ -149,6 +151,10 @@ class Simulation {
         // The analytics file goes beside the preferences, which the world
         // cannot see behind the recording store.
         configure_run_services(*world_, options_.ads, prefs_folder);
+        // Like the ad mode, a run's store mode ignores the process environment.
+        if (!engine::configure_store_for_run(*world_, options_.store))
+            throw RunError("--store: \"" + options_.store + "\" is not a store mode (" +
+                           engine::store_mode_list() + ")");
         try {
             install_game_content(*world_);
         } catch (const engine::SceneError& e) {
@@ -372,11 +378,15 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
 }
 
 std::string sim_usage() {
-    return "usage: quillon-sim [--seed N] [--prefs DIR] [--content DIR] [--ads MODE] [--script FILE]\n"
+    return "usage: quillon-sim [--seed N] [--prefs DIR] [--content DIR] [--ads MODE] [--store MODE] "
+           "[--script FILE]\n"
            "                   [--until won|failed|idle] [--max-seconds S] [SCENE_OR_LEVEL_FILE]\n"
            "Without a scene the run starts at the start scene, as the app does.\n"
            "MODE: one of " +
-           ad_mode_list() + ", or several joined with +";
+           ad_mode_list() +
+           ", or several joined with +\n"
+           "store MODE: one of " +
+           engine::store_mode_list() + ", or several joined with +";
 }
 
 SimOptions parse_sim_arguments(const std::vector<std::string>& arguments) {
@@ -415,6 +425,11 @@ SimOptions parse_sim_arguments(const std::vector<std::string>& arguments) {
         } else if (a == "--ads") {
             options.ads = value_of(i);
             check_ad_mode(options.ads);
+        } else if (a == "--store") {
+            options.store = value_of(i);
+            engine::StoreBehaviour probe;
+            if (!engine::apply_store_mode(options.store, probe))
+                throw RunError("--store: \"" + options.store + "\" is not a store mode\n" + sim_usage());
         } else if (a == "--script") {
             options.script_file = value_of(i);
         } else if (a == "--until") {

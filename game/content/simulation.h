@@ -24,6 +24,9 @@ struct SimOptions {
     // The ad mediation's mode ("no-reward", "slow+no-reward"); empty: the
     // content's settings/ads.json decides ("default" as shipped).
     std::string ads;
+    // The simulated store's mode ("failure", "slow+cancelled"); empty: the
+    // content's settings/store.json decides.
+    std::string store;
     std::optional<std::filesystem::path> script_file;
     std::optional<RunGoal> until;  // played on after the script until reached
     double max_seconds = 600.0;    // of game time after the scene has loaded
