@@ -5,26 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+
 #include <span>
 #include <sstream>
+#include "engine/json/reader_errors.h"
 
 namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// Thrown inside the reader only; read_synth_recipe turns it into a result.
-struct RecipeError {
-    std::string message;
-};
-
-[[noreturn]] void fail(const std::string& where, const std::string& what) {
-    throw RecipeError{where.empty() ? what : where + ": " + what};
-}
-
-std::string member_path(const std::string& where, std::string_view member) {
-    return where.empty() ? std::string(member) : where + "." + std::string(member);
-}
 
 std::string item_path(const std::string& where, std::size_t index) {
     return where + "[" + std::to_string(index) + "]";
@@ -44,24 +33,20 @@ bool is_listed(const std::string& member, Members names) {
 
 // `json` is an object whose members are all in `known` or `more_known`.
 void expect_object(const Json& json, const std::string& where, Members known, Members more_known = {}) {
-    if (!json.is_object()) fail(where, "expected an object");
+    if (!json.is_object()) fail_reading(where, "expected an object");
     for (const auto& [member, value] : json.items()) {
         if (!is_listed(member, known) && !is_listed(member, more_known)) {
-            fail(member_path(where, member), "unknown member");
+            fail_reading(member_path(where, member), "unknown member");
         }
     }
 }
 
-const Json* optional_member(const Json& object, std::string_view member) {
-    auto it = object.find(member);
-    return it == object.end() ? nullptr : &*it;
-}
-
 double read_number(const Json& json, const std::string& where, double min, double max) {
-    if (!json.is_number()) fail(where, "expected a number");
+    if (!json.is_number()) fail_reading(where, "expected a number");
     const double value = json.get<double>();
     if (!(value >= min && value <= max)) {
-        fail(where, number_text(value) + " is outside " + number_text(min) + " to " + number_text(max));
+        fail_reading(where,
+                     number_text(value) + " is outside " + number_text(min) + " to " + number_text(max));
     }
     return value;
 }
@@ -69,7 +54,7 @@ double read_number(const Json& json, const std::string& where, double min, doubl
 // A number above zero, up to `max`.
 double read_positive(const Json& json, const std::string& where, double max) {
     const double value = read_number(json, where, 0.0, max);
-    if (value <= 0.0) fail(where, "must be above 0");
+    if (value <= 0.0) fail_reading(where, "must be above 0");
     return value;
 }
 
@@ -82,11 +67,11 @@ void read_optional(const Json& object, std::string_view member, const std::strin
 }
 
 long read_integer(const Json& json, const std::string& where, long min, long max) {
-    if (!json.is_number_integer()) fail(where, "expected a whole number");
+    if (!json.is_number_integer()) fail_reading(where, "expected a whole number");
     const long value = json.get<long>();
     if (value < min || value > max) {
-        fail(where,
-             std::to_string(value) + " is outside " + std::to_string(min) + " to " + std::to_string(max));
+        fail_reading(where, std::to_string(value) + " is outside " + std::to_string(min) + " to " +
+                                std::to_string(max));
     }
     return value;
 }
@@ -94,11 +79,11 @@ long read_integer(const Json& json, const std::string& where, long min, long max
 // "about": a free note on what the sound is for.
 void check_about(const Json& object, const std::string& where) {
     const Json* about = optional_member(object, "about");
-    if (about != nullptr && !about->is_string()) fail(member_path(where, "about"), "expected a text");
+    if (about != nullptr && !about->is_string()) fail_reading(member_path(where, "about"), "expected a text");
 }
 
 bool read_flag(const Json& json, const std::string& where) {
-    if (!json.is_boolean()) fail(where, "expected true or false");
+    if (!json.is_boolean()) fail_reading(where, "expected true or false");
     return json.get<bool>();
 }
 
@@ -109,16 +94,16 @@ float read_pitch(const Json& json, const std::string& where) {
     if (json.is_string()) {
         const std::string& name = json.get_ref<const std::string&>();
         if (std::optional<float> frequency = note_frequency(name)) return *frequency;
-        fail(where, "unknown note " + name);
+        fail_reading(where, "unknown note " + name);
     }
-    if (!json.is_number()) fail(where, "expected a frequency in Hz or a note name");
+    if (!json.is_number()) fail_reading(where, "expected a frequency in Hz or a note name");
     return static_cast<float>(read_positive(json, where, kHighestFrequency));
 }
 
 // A fixed value, or [from, to] to glide between.
 SynthRamp read_ramp(const Json& json, const std::string& where) {
     if (json.is_array()) {
-        if (json.size() != 2) fail(where, "expected a value or [from, to]");
+        if (json.size() != 2) fail_reading(where, "expected a value or [from, to]");
         return {read_pitch(json[0], item_path(where, 0)), read_pitch(json[1], item_path(where, 1))};
     }
     const float value = read_pitch(json, where);
@@ -134,7 +119,7 @@ SynthWave read_wave(const Json& json, const std::string& where) {
         if (text == "saw") return SynthWave::saw;
         if (text == "noise") return SynthWave::noise;
     }
-    fail(where, "expected \"sine\", \"square\", \"triangle\", \"saw\" or \"noise\"");
+    fail_reading(where, "expected \"sine\", \"square\", \"triangle\", \"saw\" or \"noise\"");
 }
 
 constexpr double kLongestStage = 30.0;  // seconds, for any one envelope stage
@@ -197,7 +182,7 @@ SynthNote read_sound(const Json& json, const std::string& where) {
     note.voice = read_voice(json, where);
     read_optional(json, "at", where, note.at, 0.0, kSynthMaxSeconds);
     const Json* duration = optional_member(json, "duration");
-    if (duration == nullptr) fail(member_path(where, "duration"), "missing");
+    if (duration == nullptr) fail_reading(member_path(where, "duration"), "missing");
     note.held = read_number(*duration, member_path(where, "duration"), 0.0, kSynthMaxSeconds);
     return note;
 }
@@ -246,7 +231,7 @@ void sequence_track(const Track& track, const std::string& notes, double beat_se
     std::istringstream tokens(notes);
     std::vector<std::string> sequence;
     for (std::string token; tokens >> token;) sequence.push_back(token);
-    if (sequence.empty()) fail(where, "no notes");
+    if (sequence.empty()) fail_reading(where, "no notes");
 
     const double transpose = std::exp2(track.transpose / 12.0);
     double beat = track.at_beats;
@@ -255,18 +240,20 @@ void sequence_track(const Track& track, const std::string& notes, double beat_se
         for (const std::string& token : sequence) {
             const std::string token_where = where + ": \"" + token + "\"";
             const std::vector<std::string> fields = split(token, ':');
-            if (fields.size() > 3) fail(token_where, "expected PITCH, PITCH:BEATS or PITCH:BEATS:GAIN");
+            if (fields.size() > 3)
+                fail_reading(token_where, "expected PITCH, PITCH:BEATS or PITCH:BEATS:GAIN");
             double beats = 1.0;
             if (fields.size() >= 2) {
                 const std::optional<double> parsed = parse_beats(fields[1]);
                 if (!parsed || *parsed <= 0.0 || *parsed > 1000.0)
-                    fail(token_where, "bad length " + fields[1]);
+                    fail_reading(token_where, "bad length " + fields[1]);
                 beats = *parsed;
             }
             float gain = 1.0f;
             if (fields.size() == 3) {
                 const std::optional<double> parsed = parse_beats(fields[2]);
-                if (!parsed || *parsed < 0.0 || *parsed > 16.0) fail(token_where, "bad gain " + fields[2]);
+                if (!parsed || *parsed < 0.0 || *parsed > 16.0)
+                    fail_reading(token_where, "bad gain " + fields[2]);
                 gain = static_cast<float>(*parsed);
             }
             if (fields[0] != "-") {
@@ -277,14 +264,14 @@ void sequence_track(const Track& track, const std::string& notes, double beat_se
                     note.voice.seed = track.instrument.seed + 7919u * struck++;
                     if (pitch != "x") {
                         const std::optional<float> frequency = note_frequency(pitch);
-                        if (!frequency) fail(token_where, "unknown note " + pitch);
+                        if (!frequency) fail_reading(token_where, "unknown note " + pitch);
                         const float tuned = static_cast<float>(*frequency * transpose);
                         note.voice.frequency = {tuned, tuned};
                     }
                     note.at = beat * beat_seconds;
                     note.held = beats * track.gate * beat_seconds;
                     if (score.size() >= kMostNotes)
-                        fail(where, "more than " + std::to_string(kMostNotes) + " notes");
+                        fail_reading(where, "more than " + std::to_string(kMostNotes) + " notes");
                     score.push_back(note);
                 }
             }
@@ -299,7 +286,7 @@ void read_track(const Json& json, const std::string& where, std::optional<double
                                                           "gate",  "transpose",  "notes"};
     expect_object(json, where, kMembers);
     check_about(json, where);
-    if (!beat_seconds) fail(where, "a track needs the recipe's tempo");
+    if (!beat_seconds) fail_reading(where, "a track needs the recipe's tempo");
     Track track;
     const Json* instrument = optional_member(json, "instrument");
     if (instrument != nullptr) {
@@ -318,8 +305,8 @@ void read_track(const Json& json, const std::string& where, std::optional<double
     }
     const Json* notes = optional_member(json, "notes");
     const std::string notes_where = member_path(where, "notes");
-    if (notes == nullptr) fail(notes_where, "missing");
-    if (!notes->is_string()) fail(notes_where, "expected a text of notes");
+    if (notes == nullptr) fail_reading(notes_where, "missing");
+    if (!notes->is_string()) fail_reading(notes_where, "expected a text of notes");
     sequence_track(track, notes->get<std::string>(), *beat_seconds, notes_where, score);
 }
 
@@ -328,7 +315,7 @@ void read_track(const Json& json, const std::string& where, std::optional<double
 void check_inside_loop(const SynthRecipe& recipe, std::size_t first_note, const std::string& where) {
     if (!recipe.loop) return;
     for (std::size_t n = first_note; n < recipe.notes.size(); ++n) {
-        if (recipe.notes[n].at >= *recipe.length) fail(where, "a note starts after the loop ends");
+        if (recipe.notes[n].at >= *recipe.length) fail_reading(where, "a note starts after the loop ends");
     }
 }
 
@@ -353,23 +340,23 @@ SynthRecipe read_recipe(const Json& json) {
     const Json* length = optional_member(json, "length");
     const Json* length_beats = optional_member(json, "length_beats");
     if (length != nullptr && length_beats != nullptr)
-        fail("length_beats", "give length or length_beats, not both");
+        fail_reading("length_beats", "give length or length_beats, not both");
     if (length != nullptr) recipe.length = read_positive(*length, "length", kSynthMaxSeconds);
     if (length_beats != nullptr) {
-        if (!beat_seconds) fail("length_beats", "needs the recipe's tempo");
+        if (!beat_seconds) fail_reading("length_beats", "needs the recipe's tempo");
         recipe.length = read_positive(*length_beats, "length_beats", 100000.0) * *beat_seconds;
     }
-    if (recipe.loop && !recipe.length) fail("loop", "a loop needs its length or length_beats");
+    if (recipe.loop && !recipe.length) fail_reading("loop", "a loop needs its length or length_beats");
 
     if (const Json* sounds = optional_member(json, "sounds")) {
-        if (!sounds->is_array()) fail("sounds", "expected a list");
+        if (!sounds->is_array()) fail_reading("sounds", "expected a list");
         for (std::size_t i = 0; i < sounds->size(); ++i) {
             recipe.notes.push_back(read_sound((*sounds)[i], item_path("sounds", i)));
             check_inside_loop(recipe, recipe.notes.size() - 1, item_path("sounds", i));
         }
     }
     if (const Json* tracks = optional_member(json, "tracks")) {
-        if (!tracks->is_array()) fail("tracks", "expected a list");
+        if (!tracks->is_array()) fail_reading("tracks", "expected a list");
         for (std::size_t i = 0; i < tracks->size(); ++i) {
             const std::size_t before = recipe.notes.size();
             const std::string where = item_path("tracks", i);
@@ -377,11 +364,11 @@ SynthRecipe read_recipe(const Json& json) {
             check_inside_loop(recipe, before, where);
         }
     }
-    if (recipe.notes.empty()) fail("", "no sounds or tracks to play");
+    if (recipe.notes.empty()) fail_reading("", "no sounds or tracks to play");
     const double seconds = recipe.length_seconds();
     if (seconds > kSynthMaxSeconds) {
-        fail(recipe.length ? "length" : "", "the sound would last " + number_text(seconds) +
-                                                " s, more than " + number_text(kSynthMaxSeconds));
+        fail_reading(recipe.length ? "length" : "", "the sound would last " + number_text(seconds) +
+                                                        " s, more than " + number_text(kSynthMaxSeconds));
     }
     return recipe;
 }
@@ -416,7 +403,7 @@ SynthRecipeResult read_synth_recipe(std::string_view text, std::string_view file
         return {read_recipe(Json::parse(text)), {}};
     } catch (const Json::parse_error& error) {
         return {std::nullopt, prefix + "not valid JSON (" + error.what() + ")"};
-    } catch (const RecipeError& error) {
+    } catch (const ReaderError& error) {
         return {std::nullopt, prefix + error.message};
     }
 }
