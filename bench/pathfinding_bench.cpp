@@ -1,19 +1,34 @@
-// Path requests on open and maze-like grids, several targets at once, and
-// the obstacle scan.
+// Path requests and obstacle scans: on grid file pairs (a map and its
+// queries; the three in bench/grids unless others are named), on the
+// line-mode levels' own grids, and on open and maze-like grids made here.
+//
+//   pathfinding_bench [--map X.map [--scen X.map.scen]]... [--content DIR]
+//                     [--no-levels] [--export-levels DIR] [benchmark flags]
+//
+// --export-levels writes each line-mode level's grid and queries from the
+// hero to its items into DIR as a file pair, for other libraries to run,
+// and times nothing. See docs/pathfinding.md.
 //
 // Before timing, the bench makes every kind of request a thousand times more
 // after a warm-up and counts the heap allocations they cause: a request in
 // steady state must cause none, since enemies ask for a path every physics step.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/pathfinding_cases.h"
+#include "bench/pathfinding_files.h"
+#include "bench/pathfinding_levels.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/pathfinding/pathfinding_system.h"
@@ -38,6 +53,15 @@ void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+// The standard library's temporary buffers (std::stable_sort) come from the
+// nothrow form; a sanitizer's own would not match the free() above.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
@@ -123,9 +147,10 @@ struct Scene {
     }
 };
 
-void report(benchmark::State& state, const Path& path) {
+void report(benchmark::State& state, const Path& path, std::uint64_t expanded) {
     state.counters["points"] = static_cast<double>(path.points.size());
     state.counters["reached"] = path.reached ? 1.0 : 0.0;
+    pathfinding_bench::report_expansions(state, expanded);
 }
 
 template <Layout layout>
@@ -133,11 +158,13 @@ void PointToPoint(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), layout);
     Path path;
     const Vec3 from = scene.near_corner(), to = scene.far_corner();
+    scene.system.find_path(from, to, path);
+    const std::uint64_t before = scene.system.expanded_nodes();
     for (auto _ : state) {
         scene.system.find_path(from, to, path);
         benchmark::DoNotOptimize(path.points.data());
     }
-    report(state, path);
+    report(state, path, scene.system.expanded_nodes() - before);
 }
 
 // From the middle to whichever of N random walkable nodes comes first.
@@ -149,11 +176,13 @@ void SeveralTargets(benchmark::State& state) {
         scene.graph->nearest_walkable(scene.at({scene.graph->width() / 2, scene.graph->depth() / 2}).xy());
     const Vec3 from = scene.graph->node_position(middle);
     Path path;
+    scene.system.find_path(from, targets, path);
+    const std::uint64_t before = scene.system.expanded_nodes();
     for (auto _ : state) {
         scene.system.find_path(from, targets, path);
         benchmark::DoNotOptimize(path.points.data());
     }
-    report(state, path);
+    report(state, path, scene.system.expanded_nodes() - before);
 }
 
 // A target walled in: the path goes to the nearest node the start can reach.
@@ -168,11 +197,13 @@ void WalledInTarget(benchmark::State& state) {
     }
     Path path;
     const Vec3 from = scene.near_corner(), to = scene.at(box);
+    scene.system.find_path(from, to, path);
+    const std::uint64_t before = scene.system.expanded_nodes();
     for (auto _ : state) {
         scene.system.find_path(from, to, path);
         benchmark::DoNotOptimize(path.points.data());
     }
-    report(state, path);
+    report(state, path, scene.system.expanded_nodes() - before);
 }
 
 // Random boxes, a third of them turned, over a 128 x 128 grid of 0.25.
@@ -198,16 +229,7 @@ void FullScan(benchmark::State& state) {
     state.counters["blocked"] = blocked;
 }
 
-double fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
-
-void repeated(benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMicrosecond)
-        ->Repetitions(3)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("min", fastest);
-}
+using pathfinding_bench::repeated;
 
 void sides(benchmark::internal::Benchmark* b) {
     for (int side : kSides) b->Arg(side);
@@ -249,13 +271,126 @@ bool no_allocations_in_steady_state() {
     return caused == 0;
 }
 
+struct Options {
+    std::vector<pathfinding_bench::FilePair> pairs;
+    std::filesystem::path content = QUILLON_CONTENT_DIR;
+    bool levels = true;
+    std::optional<std::filesystem::path> export_to;
+    std::vector<char*> rest;  // the program's name and Google Benchmark's flags
+};
+
+const char* const kUsage =
+    "usage: pathfinding_bench [--map X.map [--scen X.map.scen]]... [--content DIR] [--no-levels]\n"
+    "                         [--export-levels DIR] [benchmark flags]\n";
+
+std::optional<Options> read_options(int argc, char** argv) {
+    Options o;
+    o.rest.push_back(argv[0]);
+    const auto value = [&](int& i) -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--map" || a == "--scen" || a == "--content" || a == "--export-levels") {
+            const char* v = value(i);
+            if (v == nullptr) return std::nullopt;
+            if (a == "--map") {
+                o.pairs.push_back({v, {}});
+            } else if (a == "--scen") {
+                if (o.pairs.empty() || !o.pairs.back().queries.empty()) return std::nullopt;
+                o.pairs.back().queries = v;
+            } else if (a == "--content") {
+                o.content = v;
+            } else {
+                o.export_to = v;
+            }
+        } else if (a == "--no-levels") {
+            o.levels = false;
+        } else {
+            o.rest.push_back(argv[i]);
+        }
+    }
+    for (pathfinding_bench::FilePair& pair : o.pairs) {
+        if (pair.queries.empty()) pair.queries = pathfinding_bench::queries_beside(pair.map);
+        if (pair.queries.empty()) {
+            std::fprintf(stderr, "%s: no queries beside it; name them with --scen\n", pair.map.c_str());
+            return std::nullopt;
+        }
+    }
+    if (o.pairs.empty()) o.pairs = pathfinding_bench::pairs_in(QUILLON_GRIDS_DIR);
+    return o;
+}
+
+// Builds each line-mode level and hands its grid on; a level that cannot
+// be built is passed over with a note, as are none at all.
+template <class Use>
+bool each_line_level(const Options& o, Use use) {
+    const std::vector<std::string> names = pathfinding_bench::line_levels(o.content);
+    if (names.empty())
+        std::printf("no line-mode level in %s/levels: their grids are not timed\n", o.content.c_str());
+    bool all = true;
+    for (const std::string& name : names) {
+        std::string why;
+        const std::optional<pathfinding_bench::LevelGrid> level =
+            pathfinding_bench::capture_level(o.content, name, why);
+        if (!level) {
+            std::printf("%s: passed over: %s\n", name.c_str(), why.c_str());
+            continue;
+        }
+        all = use(*level) && all;
+    }
+    return all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::optional<Options> options = read_options(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return 1;
+    }
+    if (options->export_to) {
+        const std::filesystem::path folder = *options->export_to;
+        return each_line_level(
+                   *options,
+                   [&](const auto& level) { return pathfinding_bench::export_level(level, folder); })
+                   ? 0
+                   : 1;
+    }
+
+    int rest_count = static_cast<int>(options->rest.size());
+    benchmark::Initialize(&rest_count, options->rest.data());
+    if (benchmark::ReportUnrecognizedArguments(rest_count, options->rest.data())) return 1;
     if (!no_allocations_in_steady_state()) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+
+    // A format of the user's choice goes to Google Benchmark's own reporter.
+    const auto given = [&](const char* flag) {
+        return std::any_of(options->rest.begin(), options->rest.end(),
+                           [&](const char* a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
+    };
+    const bool console = !given("--benchmark_format");
+    const bool color = isatty(STDOUT_FILENO) != 0 && !given("--benchmark_color=false") &&
+                       !given("--benchmark_color=no") && !given("--benchmark_color=0");
+    pathfinding_bench::SummaryReporter reporter(color);
+
+    bool files_read = true;
+    for (const pathfinding_bench::FilePair& pair : options->pairs) {
+        const std::optional<std::string> name = pathfinding_bench::register_file_pair(pair);
+        if (name) reporter.add_pair(*name);
+        files_read = name.has_value() && files_read;
+    }
+    if (options->levels) {
+        each_line_level(*options, [](const auto& level) {
+            pathfinding_bench::register_level(level);
+            return true;
+        });
+    }
+
+    if (console) {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
     benchmark::Shutdown();
-    return 0;
+    if (console) reporter.summarize();
+    return files_read ? 0 : 1;
 }

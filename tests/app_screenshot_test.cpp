@@ -4,83 +4,33 @@
 
 #ifdef QUILLON_APP_PATH
 
-#include <cairo.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "support/prefs_temp_folder.h"
-
-extern char** environ;
+#include "tests/app_run.h"
+#include "tests/support/prefs_temp_folder.h"
 
 namespace {
 
-// Runs the app with no display to open (DISPLAY and WAYLAND_DISPLAY gone);
-// returns its exit status, -1 if it could not run.
 int run_app(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), QUILLON_APP_PATH);
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> kept;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") ||
-            entry.starts_with("SDL_VIDEODRIVER="))
-            continue;
-        kept.push_back(entry);
-    }
-    std::vector<char*> envp;
-    for (std::string& e : kept) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    return test_support::run_app_without_display(QUILLON_APP_PATH, std::move(arguments));
 }
 
+// A screenshot and how many distinct colours it has.
 struct Picture {
     int width = 0;
     int height = 0;
-    std::size_t colours = 0;  // distinct colours among the pixels
+    std::size_t colours = 0;
     std::vector<std::uint32_t> pixels;
 };
 
 Picture read_png(const std::filesystem::path& file) {
-    Picture picture;
-    cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        picture.width = cairo_image_surface_get_width(image);
-        picture.height = cairo_image_surface_get_height(image);
-        const int stride = cairo_image_surface_get_stride(image);
-        const unsigned char* data = cairo_image_surface_get_data(image);
-        std::set<std::uint32_t> seen;
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < picture.width; ++x) {
-                std::uint32_t p = 0;
-                std::memcpy(&p, data + y * stride + x * 4, 4);
-                picture.pixels.push_back(p);
-                seen.insert(p);
-            }
-        }
-        picture.colours = seen.size();
-    }
-    cairo_surface_destroy(image);
+    test_support::PngPicture png = test_support::read_png(file);
+    Picture picture{png.width, png.height, 0, std::move(png.pixels)};
+    picture.colours = std::set<std::uint32_t>(picture.pixels.begin(), picture.pixels.end()).size();
     return picture;
 }
 

@@ -353,7 +353,7 @@ TEST_F(LevelScenes, ofEveryShippedLevelBuild) {
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(QUILLON_CONTENT_DIR) / "levels")) {
         const std::string name = entry.path().stem().string();
-        ASSERT_TRUE(Quillon::is_default_level_name(name)) << name;
+        ASSERT_TRUE(Quillon::is_level_name(name)) << name;
         log->clear();
         world->load_scene_now(name);
         EXPECT_EQ(world->scene_name(), name);

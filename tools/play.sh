@@ -6,15 +6,18 @@ set -eu
 cd "$(dirname "$0")/.."
 cmake --preset debug >/dev/null
 app=build/debug/apps/quillon
-if ! cmake --build --preset debug --target quillon || [ ! -x "$app" ]; then
+sim=build/debug/apps/quillon-sim
+if ! cmake --build --preset debug --target quillon quillon-sim || [ ! -x "$app" ]; then
   echo "The window was not built: are SDL2, SDL2_ttf and librsvg there? (tools/setup.sh play)" >&2
   exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display here, so no window can open. Ways to play anyway:"
-  echo "  xvfb-run -s '-screen 0 1080x1920x24' $app        # a virtual display (package xvfb)"
+  echo
+  echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset), so no window can open. Ways to run the game anyway:"
+  echo "  $sim --script SCRIPT.json map_0_0   # play headless: taps from a script, what happens as JSON (README, docs/runner.md)"
   echo "  $app --level map_0_0 --screenshot shot.png --after 3   # one frame as a picture"
-  echo "  build/debug/apps/quillon-sim --script SCRIPT.json map_0_0   # headless (cmake --build --preset debug), see docs/runner.md"
+  echo "  xvfb-run -a $app --report-frames 5   # the window on a virtual display, timed (apt-get install xvfb xauth)"
+  echo "Or run make play where there is a desktop."
   exit 0
 fi
 exec "$app" "$@"

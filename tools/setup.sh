@@ -9,9 +9,11 @@ base="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev nlohmann-j
 # comes with it), fontconfig and a font with Chinese glyphs. Tests build and
 # run the window's code too, so CI needs them as well.
 window="libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libfontconfig-dev fonts-wqy-microhei pkg-config"
+# A virtual display (xvfb-run needs xauth too): a test opens the real window on it.
+display="xvfb xauth"
 case "${1:-test}" in
-  test)  wanted="$base $window libbenchmark-dev libbox2d-dev" ;;
-  bench) wanted="$base libbenchmark-dev libbox2d-dev" ;;
+  test)  wanted="$base $window $display libbenchmark-dev libbox2d-dev" ;;
+  bench) wanted="$base $window libbenchmark-dev libbox2d-dev" ;;
   play)  wanted="$base $window" ;;
   *) echo "usage: $0 test|play|bench" >&2; exit 2 ;;
 esac

@@ -43,9 +43,11 @@ void read_size(const std::string& text, int& width, int& height) {
 std::string app_usage() {
     return "usage: quillon [--level NAME] [--prefs DIR] [--seed N] [--ads MODE] [--content DIR] [--size "
            "WxH]\n"
-           "               [--screenshot FILE.png --after SECONDS [--script FILE]]\n"
+           "               [--screenshot FILE.png --after SECONDS [--script FILE] | --report-frames "
+           "SECONDS]\n"
            "Plays in a window (F11 fullscreen). --screenshot draws without any display after SECONDS of\n"
-           "game time (after playing the runner's script, if given) and exits.\n"
+           "game time (after playing the runner's script, if given) and exits. --report-frames plays in\n"
+           "the window, prints when the first frame was shown and the frame rate over SECONDS, and exits.\n"
            "MODE: one of " +
            Quillon::ad_mode_list() + ", or several joined with +";
 }
@@ -89,6 +91,8 @@ AppOptions parse_app_arguments(const std::vector<std::string>& arguments) {
             after_given = true;
         } else if (a == "--script") {
             options.script = value_of(i);
+        } else if (a == "--report-frames") {
+            options.report_frames = non_negative_number(a, value_of(i));
         } else if (a == "--size") {
             read_size(value_of(i), options.width, options.height);
         } else if (a == "--help" || a == "-h") {
@@ -99,6 +103,8 @@ AppOptions parse_app_arguments(const std::vector<std::string>& arguments) {
     }
     if (!options.screenshot && (after_given || options.script))
         throw UsageError("--after and --script go with --screenshot\n" + app_usage());
+    if (options.screenshot && options.report_frames)
+        throw UsageError("--report-frames times the window; --screenshot has none\n" + app_usage());
     if (options.screenshot && !after_given)
         throw UsageError("--screenshot needs --after SECONDS\n" + app_usage());
     return options;

@@ -24,6 +24,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> screenshot;
     double after = 0.0;  // seconds of game time before the screenshot
     std::optional<std::filesystem::path> script;
+    // In the window: report when the first frame was presented and the frame
+    // rate over this many seconds after it, then quit.
+    std::optional<double> report_frames;
     int width = 540;  // the window, in screen points (the screenshot, in pixels)
     int height = 960;
 };

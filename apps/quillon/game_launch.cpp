@@ -9,6 +9,7 @@
 #include "engine/scene/scene_files.h"
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
+#include "game/content/line_level_scene.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 
@@ -64,9 +65,11 @@ void start_game(engine::World& world, const AppOptions& options) {
     if (level.empty()) return;
     world.run_frame(kFrame);
     int index = 0;
-    if (Quillon::is_default_level_name(level, &index)) {
+    const bool line_level = Quillon::is_line_level_name(level, &index);
+    if (line_level || Quillon::is_default_level_name(level, &index)) {
         Quillon::Quillon::instance().choice_chapter_id = index;
-        if (Quillon::Holder* holder = Quillon::Holder::instance.get()) holder->player_data.chapter_type = 0;
+        if (Quillon::Holder* holder = Quillon::Holder::instance.get())
+            holder->player_data.chapter_type = line_level ? 1 : 0;
     }
     load_now(world, level);
 }

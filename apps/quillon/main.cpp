@@ -11,15 +11,14 @@
 #include <vector>
 
 #include "apps/quillon/app_options.h"
+#include "apps/quillon/frame_report.h"
 #include "apps/quillon/game_launch.h"
+#include "apps/quillon/offscreen_game.h"
 #include "apps/quillon/script_player.h"
 #include "engine/ads/ad_mediation.h"
 #include "engine/backends/sdl2/sdl_audio_device.h"
-#include "engine/backends/sdl2/sdl_offscreen.h"
 #include "engine/backends/sdl2/sdl_painter.h"
-#include "engine/backends/sdl2/sdl_text_cache.h"
 #include "engine/backends/sdl2/sdl_window.h"
-#include "engine/render/draw_list.h"
 #include "engine/render/ui_pointer.h"
 
 namespace quillon_app {
@@ -29,30 +28,16 @@ constexpr int kUsage = 1;
 constexpr int kBrokenContent = 2;
 constexpr int kScriptFailed = 3;
 constexpr int kPlatform = 4;
-constexpr float kVirtualFrame = 1.0f / 60.0f;
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// A platform fault: no display, no font, no file written.
-class PlatformError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-std::filesystem::path cjk_font() {
-    if (std::optional<std::filesystem::path> font = engine::find_cjk_font()) return *font;
-    throw PlatformError(
-        "no font with Chinese characters found: install fonts-wqy-microhei (tools/setup.sh play), or name a "
-        "font file in QUILLON_FONT");
+std::string renderer_name(SDL_Renderer* renderer, bool& vsync) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return "unknown";
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return info.name;
 }
 
-engine::DrawList frame_picture(engine::World& world, engine::Vec2 window, const engine::UiPointer& pointer) {
-    engine::DrawOptions draw;
-    draw.window_size = window;
-    draw.adverts = &world.service<engine::AdMediation>();
-    draw.pressed = pointer.pressed_button();
-    return engine::build_draw_list(world, draw);
-}
-
-void play_in_window(const AppOptions& options) {
+void play_in_window(const AppOptions& options, FrameReport::Clock::time_point launched) {
     std::optional<engine::SdlWindow> window;
     try {
         window.emplace(engine::SdlWindow::Options{"Quillon", options.width, options.height});
@@ -62,7 +47,7 @@ void play_in_window(const AppOptions& options) {
             "\n(no display? run it under xvfb-run, or try `--screenshot FILE --after SECONDS`, or "
             "the headless runner quillon-sim)");
     }
-    const std::filesystem::path font = cjk_font();
+    const std::filesystem::path font = require_cjk_font();
     auto speaker = std::make_unique<engine::SdlAudioDevice>();
     if (!speaker->is_open()) std::cerr << "quillon: no sound: " << speaker->open_error() << '\n';
     std::unique_ptr<engine::World> world = make_game_world(options, std::move(speaker));
@@ -70,6 +55,10 @@ void play_in_window(const AppOptions& options) {
     engine::SdlPainter painter(window->renderer(), world->resources().path_of("sprites"), font, world->log());
     engine::UiPointer pointer(*world);
     pointer.set_adverts(&world->service<engine::AdMediation>());
+    bool vsync = false;
+    const std::string renderer = renderer_name(window->renderer(), vsync);
+    std::optional<FrameReport> report;
+    if (options.report_frames) report.emplace(launched, *options.report_frames);
 
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -80,36 +69,30 @@ void play_in_window(const AppOptions& options) {
         last = now;
         world->run_frame(static_cast<float>(elapsed));
         painter.paint(frame_picture(*world, window->drawable_size(), pointer));
+        const double work = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
         window->present();
-        // Without vsync (a software renderer) keep to about 60 frames a second.
+        if (report) {
+            report->presented(FrameReport::Clock::now(), work);
+            if (report->finished()) break;
+        }
+        // Without vsync (a software renderer, or a driver that refuses it) keep to about 60 frames a second.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
-        if (spent < 1.0 / 240.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        if (!vsync && spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
     }
+    if (report) report->write(std::cout, renderer, vsync);
 }
 
-void take_screenshot(AppOptions options) {
-    if (!options.seed) options.seed = 1;
-    const std::filesystem::path font = cjk_font();
-    engine::SdlOffscreen offscreen(options.width, options.height);
-    std::unique_ptr<engine::World> world = make_game_world(options, nullptr);
-    start_game(*world, options);
-    const double started = world->clock().time();
-    engine::SdlPainter painter(offscreen.renderer(), world->resources().path_of("sprites"), font,
-                               world->log());
-    engine::UiPointer pointer(*world);
-    const engine::Vec2 window{static_cast<float>(options.width), static_cast<float>(options.height)};
-    pointer.set_window_size(window);
-    pointer.set_adverts(&world->service<engine::AdMediation>());
-
-    auto frame = [&] { world->run_frame(kVirtualFrame); };
-    if (options.script) ScriptPlayer(*world, pointer, frame).play(read_script_file(*options.script));
-    while (world->clock().time() - started < options.after - 1e-6) frame();
-    painter.paint(frame_picture(*world, window, pointer));
-    if (const std::string failed = offscreen.save_png(*options.screenshot); !failed.empty())
+void take_screenshot(const AppOptions& options) {
+    OffscreenGame game(options, {static_cast<float>(options.width), static_cast<float>(options.height)});
+    OffscreenCanvas canvas(options.width, options.height, game.world().resources().path_of("sprites"));
+    if (options.script) game.play(read_script_file(*options.script));
+    game.play_until(options.after);
+    canvas.paint(game.picture());
+    if (const std::string failed = canvas.save_png(*options.screenshot); !failed.empty())
         throw PlatformError("cannot write " + options.screenshot->string() + ": " + failed);
 }
 
-int run(const std::vector<std::string>& arguments) {
+int run(const std::vector<std::string>& arguments, FrameReport::Clock::time_point launched) {
     AppOptions options;
     try {
         options = parse_app_arguments(arguments);
@@ -122,7 +105,7 @@ int run(const std::vector<std::string>& arguments) {
         if (options.screenshot) {
             take_screenshot(options);
         } else {
-            play_in_window(options);
+            play_in_window(options, launched);
         }
     } catch (const LaunchError& e) {
         std::cerr << "quillon: " << e.what() << '\n';
@@ -141,7 +124,8 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace quillon_app
 
 int main(int argc, char** argv) {
-    const int status = quillon_app::run(std::vector<std::string>(argv + 1, argv + argc));
+    const auto launched = quillon_app::FrameReport::Clock::now();
+    const int status = quillon_app::run(std::vector<std::string>(argv + 1, argv + argc), launched);
     SDL_Quit();
     return status;
 }

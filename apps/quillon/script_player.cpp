@@ -5,13 +5,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/ads/ad_mediation.h"
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
+#include "game/content/level_waiting.h"
 #include "game/content/sim_trace.h"
-#include "game/hero/player_controller.h"
-#include "game/level/game_controller.h"
 
 namespace quillon_app {
 
@@ -70,8 +68,37 @@ void ScriptPlayer::step(const Quillon::ScriptStep& s, const std::string& where, 
             for (long long i = 0; i < frames && world_.clock().time() < deadline; ++i) frame_();
             return;
         }
+        case Kind::drag:
+            return drag(s.path, s.to_path, where);
         case Kind::wait_until:
             return wait_until(s.goal, where, deadline);
+    }
+}
+
+void ScriptPlayer::drag(const std::string& from, const std::string& to, const std::string& where) {
+    auto centre = [&](const std::string& path) {
+        const engine::SceneObject* o = world_.find(path);
+        if (o == nullptr) throw Quillon::RunError(where + ": no shown object \"" + path + "\"");
+        return o->transform().position().xy();
+    };
+    const engine::Vec2 start = centre(from), end = centre(to);
+    for (const Quillon::DragFrame& f : Quillon::drag_frames(start, end)) {
+        const engine::Camera* camera = world_.main_camera();
+        if (camera == nullptr) throw Quillon::RunError(where + ": the scene has no camera to touch through");
+        const engine::Vec2 window =
+            pointer_.layout().game_to_window(camera->world_to_screen_point({f.at.x, f.at.y, 0.0f}));
+        switch (f.action) {
+            case Quillon::DragFrame::Action::press:
+                pointer_.press(window);
+                break;
+            case Quillon::DragFrame::Action::move:
+                pointer_.move(window);
+                break;
+            case Quillon::DragFrame::Action::release:
+                pointer_.release(window);
+                break;
+        }
+        frame_();
     }
 }
 
@@ -92,11 +119,7 @@ void ScriptPlayer::wait_until(Quillon::RunGoal goal, const std::string& where, d
         const std::uint64_t before = trace.play_lines();
         frame_();
         watcher.observe(world_, trace);
-        const Quillon::GameController* level = Quillon::GameController::instance.get();
-        const Quillon::PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
-        const bool waiting = !world_.service<engine::AdMediation>().full_screen_advert() &&
-                             (hero == nullptr || !hero->on_my_way || level->over_);
-        quiet = trace.play_lines() == before && waiting ? quiet + 1 : 0;
+        quiet = trace.play_lines() == before && Quillon::level_waits_for_player(world_) ? quiet + 1 : 0;
     }
 }
 

@@ -25,6 +25,7 @@ class ScriptPlayer {
   private:
     void step(const Quillon::ScriptStep& step, const std::string& where, double deadline);
     void tap(engine::Vec2 world_point, const std::string& where);
+    void drag(const std::string& from, const std::string& to, const std::string& where);
     void wait_until(Quillon::RunGoal goal, const std::string& where, double deadline);
 
     engine::World& world_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -17,14 +18,25 @@ namespace engine {
 // is the nearest one along the grid, and one search serves any number of
 // goals (Dijkstra would give the same answer after visiting more nodes).
 //
+// The open list is a bucket queue: one bucket per estimated total, kept in a
+// ring. A consistent heuristic never lets a step lower the estimate and a
+// step raises it by at most two diagonal costs, so every open node lies less
+// than the ring's length above the lowest, and taking the best node is a
+// search for the next set bit rather than a walk down a heap. Within a bucket
+// the node opened last comes first: of equally good nodes that is the one
+// furthest along, which keeps straight runs from fanning out. A shorter route
+// to an open node files it again under its new total; the stale entry is
+// dropped when it comes up, the node being closed by then.
+//
 // Everything per node is kept between searches and told apart by a
-// generation stamp instead of being cleared, and the open list is a binary
-// heap that knows where each node sits in it, so a search allocates nothing
+// generation stamp instead of being cleared, so a search allocates nothing
 // once the arrays have grown to the graph's size.
 class PathSearch {
   public:
     static constexpr std::uint32_t kSideCost = 1000;
     static constexpr std::uint32_t kDiagonalCost = 1414;
+
+    PathSearch() { bucket_top_.fill(kNone); }
 
     // Every goal must be a walkable node in the start's region. Writes the
     // node centres from `start` to the goal reached into `out.points` and
@@ -32,37 +44,56 @@ class PathSearch {
     // share the node).
     int search(const GridGraph& graph, int start, std::span<const int> goals, Path& out);
 
+    // Nodes taken off the open list and expanded, over every search so far:
+    // the work a search does, which benchmarks divide its time by.
+    std::uint64_t expanded_nodes() const { return expanded_; }
+
   private:
-    static constexpr std::int32_t kClosed = -1;
+    // More than the widest spread of open totals, 2 * kDiagonalCost.
+    static constexpr std::uint32_t kRing = 4096;
+    static constexpr std::uint8_t kNoParent = 8;
+    static constexpr std::int32_t kNone = -1;
+
     struct NodeState {
-        std::uint32_t stamp = 0;
+        // generation_: open; generation_ + 1: closed; anything else: not seen
+        // in this search.
+        std::uint32_t mark = 0;
         std::uint32_t cost = 0;  // from the start
-        std::int32_t parent = -1;
-        std::int32_t slot = kClosed;  // place in the heap
     };
-    struct OpenEntry {
-        // Estimated total cost above, heuristic below: equal totals go to the
-        // node nearer a goal, which keeps straight runs from fanning out.
-        std::uint64_t key;
-        std::int32_t node;
+    // A node filed in a bucket, by its place (node = y * width + x).
+    struct Entry {
+        std::uint16_t x;
+        std::uint16_t y;
+        std::int32_t next;  // the entry below in the same bucket, or the next free one
     };
 
     void prepare(const GridGraph& graph);
-    std::uint32_t heuristic(const GridGraph& graph, int node) const;
-    void open(int node, std::uint32_t cost, std::uint32_t estimate, int parent);
-    void lower(int node, std::uint32_t cost, int parent);
-    int pop();
-    void sift_up(std::size_t slot);
-    void sift_down(std::size_t slot);
-    void place(std::size_t slot, const OpenEntry& entry);
+    std::uint32_t heuristic(int x, int y) const;
+    std::uint32_t nearest_goal_estimate(int x, int y) const;
+    void file(std::uint32_t total, int x, int y);
+    // The bucket of the lowest total, which must exist; moves `lowest_` to it.
+    std::uint32_t lowest_bucket();
+    Entry take(std::uint32_t bucket);
+    void empty_buckets();
     void write_path(const GridGraph& graph, int end, Path& out) const;
 
     std::vector<NodeState> nodes_;
-    std::vector<std::uint32_t> goal_stamp_;
+    std::vector<std::uint8_t> parent_step_;  // the direction of the step into the node
+    std::vector<std::uint32_t> goal_mark_;
     std::vector<std::int32_t> goal_index_;
-    std::vector<GridPoint> goal_points_;
-    std::vector<OpenEntry> heap_;
-    std::uint32_t stamp_ = 0;
+    std::vector<std::int32_t> goal_x_;
+    std::vector<std::int32_t> goal_y_;
+
+    std::vector<Entry> entries_;
+    std::int32_t free_entry_ = kNone;
+    std::array<std::int32_t, kRing> bucket_top_;
+    std::array<std::uint64_t, kRing / 64> bucket_used_{};
+    std::uint32_t lowest_ = 0;  // a total, not reduced to the ring
+    std::size_t filed_ = 0;
+
+    std::int32_t step_offset_[8] = {};
+    std::uint32_t generation_ = 0;
+    std::uint64_t expanded_ = 0;
 };
 
 }  // namespace engine

@@ -113,6 +113,12 @@ void PathfindingSystem::find_path(Vec3 from, std::span<const Vec3> targets, Path
     entry->search.search(graph, start, std::span<const int>(&goal, 1), out);
 }
 
+std::uint64_t PathfindingSystem::expanded_nodes() const {
+    std::uint64_t total = 0;
+    for (const Entry& e : entries_) total += e.search.expanded_nodes();
+    return total;
+}
+
 Path& PathfindingSystem::scratch_path() {
     if (scratch_.size() <= depth_) scratch_.emplace_back();
     return scratch_[depth_];

@@ -58,6 +58,9 @@ class PathfindingSystem : public WorldService {
     void request_path(Vec3 from, Vec3 to, const PathCallback& on_done);
     void request_path(Vec3 from, std::span<const Vec3> targets, const PathCallback& on_done);
 
+    // Nodes expanded by the searches on the grids there are now (see PathSearch).
+    std::uint64_t expanded_nodes() const;
+
   private:
     struct Entry {
         std::unique_ptr<GridGraph> graph;

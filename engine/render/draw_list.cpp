@@ -141,7 +141,8 @@ class Builder {
         if (!native) return;
         const Vec2 picture = *native * (1.0f / kSpritePixelsPerUnit);
         const Vec2 area = renderer.draw_mode == SpriteDrawMode::simple ? picture : renderer.size;
-        const Vec2 min = area * -0.5f, max = area * 0.5f;
+        const Vec2 min{-area.x * renderer.pivot.x, -area.y * renderer.pivot.y};
+        const Vec2 max = min + area;
         const Color color = faded(renderer.color, alpha);
         const SceneObject& source = renderer.object();
         if (renderer.draw_mode == SpriteDrawMode::tiled) {

@@ -97,7 +97,11 @@ std::vector<std::vector<DrawVertex>> tile_polygons(const Affine& to_window, Vec2
             if (static_cast<int>(tiles.size()) >= max_tiles) return tiles;
             const float right = std::min(x + tile.x, max.x);
             // A tile cut short shows the picture's lower-left part, as if it ran on past the edge.
-            const UvRect uv{{0.0f, 1.0f - (top - y) / tile.y}, {(right - x) / tile.x, 1.0f}};
+            // Rounding in the running x and y can make a whole tile's share a hair over 1,
+            // and a backend may refuse a shape whose picture coordinates leave [0, 1].
+            const float shown_x = std::min((right - x) / tile.x, 1.0f);
+            const float shown_y = std::min((top - y) / tile.y, 1.0f);
+            const UvRect uv{{0.0f, 1.0f - shown_y}, {shown_x, 1.0f}};
             tiles.push_back(rectangle_polygon(to_window, {x, y}, {right, top}, uv.mirrored(flip_x, flip_y)));
         }
     }

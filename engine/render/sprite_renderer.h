@@ -9,8 +9,9 @@ namespace engine {
 
 enum class SpriteDrawMode { simple, sliced, tiled };
 
-// A picture in the world, centred on its object. Depth comes from the
-// object's world z (smaller z is drawn in front), then sorting_order.
+// A picture in the world, placed on its object at its pivot (centred by
+// default). Depth comes from the object's world z (smaller z is drawn in
+// front), then sorting_order.
 class SpriteRenderer : public ComponentOf<SpriteRenderer> {
   public:
     std::string sprite;  // sprite name; empty draws nothing
@@ -23,6 +24,10 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
     bool flip_x = false;
     bool flip_y = false;
     int sorting_order = 0;
+    // The point of the drawn area that sits on the object: 0,0 its lower left,
+    // 1,1 its upper right. A rope pivots on its left middle, so that it runs
+    // from its object along +x however long it is drawn.
+    Vec2 pivot{0.5f, 0.5f};
 
     template <class V>
     void visit_fields(V& v) {
@@ -33,6 +38,7 @@ class SpriteRenderer : public ComponentOf<SpriteRenderer> {
         v("flip_x", flip_x);
         v("flip_y", flip_y);
         v("sorting_order", sorting_order);
+        v("pivot", pivot);
     }
 };
 

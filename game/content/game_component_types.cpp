@@ -35,11 +35,15 @@
 #include "game/opponents/enemy_boss_default.h"
 #include "game/opponents/enemy_default.h"
 #include "game/opponents/enemy_dragon.h"
+#include "game/opponents/indicator_light_controller.h"
 #include "game/opponents/item_helper.h"
+#include "game/opponents/line_controller.h"
+#include "game/opponents/marshal_point.h"
 #include "game/opponents/own_unit_helper.h"
 #include "game/opponents/path_helper.h"
 #include "game/opponents/props.h"
 #include "game/opponents/tower_archer.h"
+#include "game/opponents/type_indication_plate.h"
 #include "game/screens/camera_helper.h"
 #include "game/screens/eff_helper.h"
 #include "game/screens/game_ui_controller.h"
@@ -99,6 +103,12 @@ void register_game_component_types(engine::ComponentRegistry& registry) {
     registry.register_type<OwnUnitHelper>("OwnUnitHelper");
     registry.register_type<ItemHelper>("ItemHelper");
     registry.register_type<PathHelper>("PathHelper");
+
+    // The line mode's rope puzzle, type plates and rally points.
+    registry.register_type<LineController>("LineController");
+    registry.register_type<IndicatorLightController>("IndicatorLightController");
+    registry.register_type<TypeIndicationPlate>("TypeIndicationPlate");
+    registry.register_type<MarshalPoint>("MarshalPoint");
 
     // Level screens.
     registry.register_type<GameUIController>("GameUIController");

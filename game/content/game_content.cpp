@@ -10,16 +10,33 @@
 #include "game/content/advertising_start.h"
 #include "game/content/game_component_types.h"
 #include "game/content/level_scene.h"
+#include "game/content/line_level_scene.h"
 
 namespace Quillon {
 
 namespace {
 
-engine::json::Json level_document(const std::string& text, const std::string& label) {
-    return level_scene_document(read_level(engine::parse_document(text, label), label));
+// The scene document of a level file of either mode, which the name tells.
+engine::json::Json level_document(std::string_view scene_name, const std::string& text,
+                                  const std::string& label) {
+    const engine::json::Json document = engine::parse_document(text, label);
+    if (is_line_level_name(scene_name)) return line_level_scene_document(read_line_level(document, label));
+    return level_scene_document(read_level(document, label));
+}
+
+std::string file_text(const std::filesystem::path& path, std::string_view label) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw engine::SceneError(std::string(label) + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace
+
+bool is_level_name(std::string_view scene_name) {
+    return is_default_level_name(scene_name) || is_line_level_name(scene_name);
+}
 
 void install_game_content(engine::World& world) {
     auto& registry = world.service<engine::ComponentRegistry>();
@@ -27,38 +44,44 @@ void install_game_content(engine::World& world) {
     registry.register_type<AdvertisingStart>("AdvertisingStart");
     engine::add_build_list(world);
     world.scenes().set_fallback([&world](std::string_view name) -> engine::SceneRegistry::Builder {
-        if (!is_default_level_name(name)) return {};
+        if (!is_level_name(name)) return {};
         const std::string file = level_file_of(name);
         std::optional<std::string> text = world.resources().read_text(file);
         if (!text) return {};
+        const std::string scene(name);
         try {
             // Checked now, so that a broken level is refused before the
             // scene it would replace is torn down.
-            level_document(*text, file);
+            level_document(scene, *text, file);
         } catch (const engine::SceneError& e) {
             world.log().error(std::string("level refused: ") + e.what());
             return {};
         }
-        return engine::document_scene(std::string(name), file, [file](engine::World& w) {
+        return engine::document_scene(scene, file, [scene, file](engine::World& w) {
             std::optional<std::string> current = w.resources().read_text(file);
             if (!current) throw engine::SceneError(file + ": no such file in the content folder");
-            return level_document(*current, file);
+            return level_document(scene, *current, file);
         });
     });
 }
 
 LevelFile read_level_file(const std::filesystem::path& path, std::string_view label) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw engine::SceneError(std::string(label) + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return read_level(engine::parse_document(text.str(), label), label);
+    return read_level(engine::parse_document(file_text(path, label), label), label);
+}
+
+LineLevelFile read_line_level_file(const std::filesystem::path& path, std::string_view label) {
+    return read_line_level(engine::parse_document(file_text(path, label), label), label);
+}
+
+void check_level_file(std::string_view scene_name, const std::filesystem::path& path) {
+    const std::string label = path.string();
+    level_document(scene_name, file_text(path, label), label);
 }
 
 void add_level_scene(engine::World& world, std::string name, std::filesystem::path path) {
     const std::string label = path.string();
-    world.scenes().add(name, engine::document_scene(name, label, [path, label](engine::World&) {
-                           return level_scene_document(read_level_file(path, label));
+    world.scenes().add(name, engine::document_scene(name, label, [name, path, label](engine::World&) {
+                           return level_document(name, file_text(path, label), label);
                        }));
 }
 

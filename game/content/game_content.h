@@ -7,25 +7,36 @@
 #include "engine/core/world.h"
 #include "engine/json/record.h"
 #include "game/content/level_file.h"
+#include "game/content/line_level_file.h"
 
 namespace Quillon {
 
 // Makes `world` able to load the game's scenes from its content folder: the
 // engine's and the game's component types for scene documents, the scenes
 // of the build list (scenes/build.json: the start scene, then "Main"), and
-// the default-mode levels by scene name ("map_0_3" is levels/map_0_3.json).
+// the levels of both modes by scene name ("map_0_3" is levels/map_0_3.json,
+// the line-mode "map_1_0" levels/map_1_0.json).
 //
 // A level file that is missing or broken is refused when its scene is asked
 // for: the fault goes to the log and the scene load does not happen.
 // Throws engine::SceneError if the build list cannot be read.
 void install_game_content(engine::World& world);
 
+// Whether a scene name is that of a level of either mode ("map_0_N", "map_1_N").
+bool is_level_name(std::string_view scene_name);
+
 // Reads and checks the level file at `path` (anywhere on disk; `label`
 // names it in messages). Throws engine::SceneError.
 LevelFile read_level_file(const std::filesystem::path& path, std::string_view label);
+LineLevelFile read_line_level_file(const std::filesystem::path& path, std::string_view label);
+// Reads, checks and builds the document of the level file at `path` as the
+// scene `scene_name` would (a line-mode level for "map_1_N", else a
+// default-mode one). Throws engine::SceneError.
+void check_level_file(std::string_view scene_name, const std::filesystem::path& path);
 
 // Adds (or replaces) the scene `name`, built from the level file at `path`,
-// read again at every load.
+// read again at every load: a line-mode level when `name` is "map_1_N",
+// else a default-mode one.
 void add_level_scene(engine::World& world, std::string name, std::filesystem::path path);
 
 }  // namespace Quillon

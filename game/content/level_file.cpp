@@ -1,56 +1,17 @@
 #include "game/content/level_file.h"
 
-#include <array>
-#include <charconv>
 #include <cstdio>
 #include <set>
 #include <utility>
 
 #include "engine/scene/field_reader.h"
-#include "engine/scene/scene_error.h"
+#include "game/content/level_checks.h"
 #include "game/content/level_geometry.h"
 
 namespace Quillon {
 namespace {
 
-// The shortest text that reads back as the same number ("10.75", "2").
-std::string number_text(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-template <class E, std::size_t N>
-bool enum_by_name(const std::array<std::pair<const char*, E>, N>& names, const std::string& name, E& out) {
-    for (const auto& [n, value] : names) {
-        if (name == n) {
-            out = value;
-            return true;
-        }
-    }
-    return false;
-}
-
-template <class E, std::size_t N>
-std::string name_list(const std::array<std::pair<const char*, E>, N>& names) {
-    std::string out;
-    for (const auto& [n, value] : names) out += (out.empty() ? "" : ", ") + std::string(n);
-    return out;
-}
-
-constexpr std::array<std::pair<const char*, MissionType>, 3> kMissions{
-    {{"BOSS", MissionType::BOSS}, {"FIGHT", MissionType::FIGHT}, {"SAVE", MissionType::SAVE}}};
-constexpr std::array<std::pair<const char*, season>, 4> kSeasons{{{"SPRING", season::SPRING},
-                                                                  {"SUMMER", season::SUMMER},
-                                                                  {"AUTUMN", season::AUTUMN},
-                                                                  {"WINTER", season::WINTER}}};
-constexpr std::array<std::pair<const char*, PropType>, 6> kPropTypes{
-    {{"DOUBLE", PropType::DOUBLE},
-     {"INCREASE", PropType::INCREASE},
-     {"TRAPINCREASE", PropType::TRAPINCREASE},
-     {"TRAPDOUBLE", PropType::TRAPDOUBLE},
-     {"WEAKEN", PropType::WEAKEN},
-     {"MACHINE", PropType::MACHINE}}};
+using level_checks::number_text;
 
 class LevelCheck {
   public:
@@ -69,7 +30,7 @@ class LevelCheck {
 
   private:
     [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw engine::SceneError(file_ + ": " + where + ": " + what);
+        level_checks::fail(file_, where, what);
     }
 
     static std::string item(const char* list, std::size_t i) {
@@ -89,13 +50,8 @@ class LevelCheck {
     }
 
     void names() {
-        if (level_.mission.empty()) fail("mission", "missing (one of " + name_list(kMissions) + ")");
-        if (!enum_by_name(kMissions, level_.mission, level_.mission_type)) {
-            fail("mission", "\"" + level_.mission + "\" is not one of " + name_list(kMissions));
-        }
-        if (!enum_by_name(kSeasons, level_.season, level_.season_type)) {
-            fail("season", "\"" + level_.season + "\" is not one of " + name_list(kSeasons));
-        }
+        level_.mission_type = level_checks::mission_of(level_.mission, file_);
+        level_.season_type = level_checks::season_of(level_.season, file_);
     }
 
     void check_points() {
@@ -113,13 +69,8 @@ class LevelCheck {
                                point.prop.has_value() + point.captive.has_value() +
                                point.princess.has_value() + point.machine_switch.has_value();
             if (things > 1) fail(where + " (" + point.name + ")", "a checkpoint carries at most one thing");
-            if (point.enemy && (point.enemy->count < 1 || point.enemy->count > 4)) {
-                fail(where + ".enemy.count", "a group has 1 to 4 figures");
-            }
-            if (point.prop && !enum_by_name(kPropTypes, point.prop->type, point.prop->prop_type)) {
-                fail(where + ".prop.type",
-                     "\"" + point.prop->type + "\" is not one of " + name_list(kPropTypes));
-            }
+            if (point.enemy) level_checks::check_enemy(*point.enemy, file_, where + ".enemy");
+            if (point.prop) level_checks::read_prop_type(*point.prop, file_, where + ".prop");
             if (!level_geometry::on_map(*point.at)) {
                 char size[64];
                 std::snprintf(size, sizeof size, "%.2f x %.2f",
@@ -151,7 +102,7 @@ class LevelCheck {
         if (!(hero.moving_speed > 0.0f)) fail("hero.moving_speed", "must be more than 0");
         if (hero.delivery_num < 1) fail("hero.delivery_num", "must be at least 1");
         if (hero.boss_fight_attack_num < 0) fail("hero.boss_fight_attack_num", "may not be negative");
-        if (hero.soldiers < 0 || hero.soldiers > 4) fail("hero.soldiers", "a squad has 0 to 4 soldiers");
+        level_checks::check_squad(hero.soldiers, file_, "hero.soldiers");
     }
 
     void roads() {
@@ -259,21 +210,7 @@ class LevelCheck {
     }
 
     void tutorial() {
-        if (!level_.tutorial) return;
-        LevelTutorial& t = *level_.tutorial;
-        if (t.hints.empty()) fail("tutorial.hints", "a tutorial shows at least one hint");
-        const int steps = t.steps.value_or(static_cast<int>(t.hints.size()));
-        if (steps < 1) fail("tutorial.steps", "must be at least 1");
-        if (t.first_step < 0 || t.first_step >= steps)
-            fail("tutorial.first_step", "must lie before the last step");
-        if (static_cast<int>(t.hints.size()) < steps) fail("tutorial.hints", "needs a hint for every step");
-        if (!t.texts.empty() && static_cast<int>(t.texts.size()) <= t.first_step) {
-            fail("tutorial.texts", "needs a text for the first step");
-        }
-        if (!t.power_texts.empty() && static_cast<int>(t.power_texts.size()) <= t.first_step) {
-            fail("tutorial.power_texts", "needs a text for the first step");
-        }
-        t.steps = steps;
+        if (level_.tutorial) level_checks::check_tutorial(*level_.tutorial, file_);
     }
 
     LevelFile& level_;

@@ -3,75 +3,13 @@
 #include <charconv>
 
 #include "game/content/level_geometry.h"
+#include "game/content/level_scene_parts.h"
 
 namespace Quillon {
 namespace {
 
 using engine::json::Json;
-
-// Depths of the map's planes: things on the map at 0, the hero in front at
-// -7 (its walk keeps it there).
-constexpr float kHeroDepth = -7.0f;
-
-Json reference_to(const std::string& path) {
-    return Json{{"ref", path}};
-}
-
-Json position(engine::Vec2 at, float z = 0.0f) {
-    return Json{{"position", Json::array({at.x, at.y, z})}};
-}
-
-Json prefab(const std::string& name, const std::string& object_name, Json overrides = Json::object()) {
-    Json instance{{"prefab", name}, {"name", object_name}};
-    if (!overrides.empty()) instance["overrides"] = std::move(overrides);
-    return instance;
-}
-
-Json child_with(const std::string& name, Json child) {
-    return Json{{"name", name}, {"children", Json::array({std::move(child)})}};
-}
-
-Json prop_of(const LevelProp& prop) {
-    Json fields{{"prop_type", to_int(prop.prop_type)}};
-    const char* rig = nullptr;
-    Json overrides = Json::object();
-    switch (prop.prop_type) {
-        case PropType::DOUBLE:
-            fields["double_zoom"] = prop.amount;
-            rig = "prop_double";
-            break;
-        case PropType::INCREASE:
-            // The scene gives this prop its label and picture.
-            fields["increase_zoom"] = prop.amount;
-            overrides["plate/label:TextLabel"] = Json{{"text", "+" + std::to_string(prop.amount)}};
-            overrides["picture:SpriteRenderer"] = Json{{"sprite", "props/increase"}};
-            break;
-        case PropType::TRAPINCREASE:
-            fields["trap_zoom"] = prop.amount;
-            break;
-        case PropType::TRAPDOUBLE:
-            fields["trap_zoom"] = prop.amount;
-            rig = "prop_bomb";
-            break;
-        case PropType::WEAKEN:
-            fields["weaken_zoom"] = prop.amount;
-            rig = "prop_weaken";
-            break;
-        case PropType::MACHINE:
-            rig = "lever";
-            break;
-    }
-    Json instance = prefab("prop", "prop");
-    if (rig != nullptr) {
-        fields["animation_player"] = reference_to("./figure");
-        instance["children"] = Json::array(
-            {Json{{"name", "figure"},
-                  {"components", Json::array({Json{{"type", "Figure"}, {"fields", {{"rig", rig}}}}})}}});
-    }
-    overrides["Props"] = std::move(fields);
-    instance["overrides"] = std::move(overrides);
-    return instance;
-}
+using namespace level_scene_parts;
 
 // The kind container of the checkpoint and the thing in it, if it holds one.
 std::optional<Json> thing_of(const LevelCheckPoint& p) {
@@ -153,21 +91,11 @@ Json tower_of(const LevelTower& tower) {
 
 Json map_of(const LevelFile& level) {
     const engine::Vec2 start = *level.find(level.hero.start)->at;
-    Json soldiers = Json::array();
-    for (int i = 0; i < level.hero.soldiers; ++i) {
-        Json soldier = prefab("soldier", "soldier");
-        soldier["transform"] = position(start, kHeroDepth);
-        soldiers.push_back(std::move(soldier));
-    }
-    Json children = Json::array({Json{{"name", "soldierPapa"}, {"children", std::move(soldiers)}}});
+    Json children = Json::array({soldiers_at(start, level.hero.soldiers)});
     for (const LevelCheckPoint& p : level.checkpoints) children.push_back(check_point_of(p));
     for (const LevelRoad& r : level.roads) children.push_back(road_of(r, level));
     for (const LevelTower& t : level.towers) children.push_back(tower_of(t));
-    if (level.boss_line)
-        children.push_back(Json{{"name", "bossLine"}, {"transform", position(*level.boss_line)}});
-    Json map = prefab("map", "map");
-    map["children"] = std::move(children);
-    return map;
+    return map_with("map", std::move(children), level.boss_line);
 }
 
 Json hero_of(const LevelFile& level) {
@@ -188,54 +116,33 @@ Json level_controller_of(const LevelFile& level) {
     // the path leads with it so that the point to reach next is numbered 1.
     Json tips = Json::array({reference_to("map/" + level.hero.start)});
     for (const std::string& t : level.tips) tips.push_back(reference_to("map/" + t));
-    Json fields{{"mission_type", to_int(level.mission_type)},
-                {"game_type", to_int(GameType::DEFAULT)},
-                {"season_type", to_int(level.season_type)},
-                {"game_tips", std::move(tips)},
-                {"light_eff", reference_to("templates/light_eff")}};
-    if (level.boss_line) fields["boss_line"] = reference_to("map/bossLine");
-    return prefab("level_controller", "GameController", {{"GameController", std::move(fields)}});
-}
-
-Json tutorial_of(const LevelTutorial& tutorial) {
-    return prefab("guide", "guide",
-                  {{"GuideController",
-                    {{"guide_step", tutorial.first_step},
-                     {"all_guide", *tutorial.steps},
-                     {"animation_name", tutorial.hints},
-                     {"tiled_msg", tutorial.texts},
-                     {"power_msg", tutorial.power_texts},
-                     {"auto", tutorial.auto_advance}}},
-                   {"Animator", {{"states", tutorial.hints}}}});
+    return level_controller(GameType::DEFAULT, level.mission_type, level.season_type,
+                            level.boss_line.has_value(), {{"game_tips", std::move(tips)}});
 }
 
 }  // namespace
 
 Json level_scene_document(const LevelFile& level) {
-    Json objects = Json::array({prefab("main_camera", "Main Camera"), map_of(level), hero_of(level),
-                                level_controller_of(level), prefab("hud", "Canvas")});
-    if (level.tutorial) objects.push_back(tutorial_of(*level.tutorial));
-    // Templates are kept out of play: clones of them are made shown.
-    objects.push_back(
-        Json{{"name", "templates"},
-             {"active", false},
-             {"children", Json::array({prefab("soldier", "soldier"), prefab("light_eff", "light_eff")})}});
-    return Json{{"objects", std::move(objects)}};
+    return level_document(Json::array({map_of(level), hero_of(level), level_controller_of(level)}),
+                          level.tutorial);
 }
 
 std::string level_file_of(std::string_view scene_name) {
     return "levels/" + std::string(scene_name) + ".json";
 }
 
-bool is_default_level_name(std::string_view scene_name, int* index) {
-    constexpr std::string_view kPrefix = "map_0_";
-    if (!scene_name.starts_with(kPrefix) || scene_name.size() == kPrefix.size()) return false;
-    const std::string_view digits = scene_name.substr(kPrefix.size());
+bool level_name_index(std::string_view prefix, std::string_view scene_name, int* index) {
+    if (!scene_name.starts_with(prefix) || scene_name.size() == prefix.size()) return false;
+    const std::string_view digits = scene_name.substr(prefix.size());
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc() || end != digits.data() + digits.size() || value < 0) return false;
     if (index != nullptr) *index = value;
     return true;
+}
+
+bool is_default_level_name(std::string_view scene_name, int* index) {
+    return level_name_index("map_0_", scene_name, index);
 }
 
 }  // namespace Quillon

@@ -27,10 +27,13 @@ namespace Quillon {
 // `level` must come from read_level, which has checked it.
 engine::json::Json level_scene_document(const LevelFile& level);
 
-// The file of a level scene in the content folder: "map_0_3" -> "levels/map_0_3.json".
+// The file of a level scene in the content folder: "map_0_3" -> "levels/map_0_3.json"
+// (and "map_1_3" -> "levels/map_1_3.json").
 std::string level_file_of(std::string_view scene_name);
 // Whether a scene name is that of a default-mode level ("map_0_" and digits);
 // the level index goes to `index`.
 bool is_default_level_name(std::string_view scene_name, int* index = nullptr);
+// Whether a scene name is `prefix` followed by a level index in decimal.
+bool level_name_index(std::string_view prefix, std::string_view scene_name, int* index);
 
 }  // namespace Quillon

@@ -1,5 +1,6 @@
 #include "game/content/sim_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quillon {
@@ -52,6 +53,11 @@ std::vector<ScriptStep> read_script(const engine::json::Json& script, std::strin
         } else if (kind == "press" && value.is_string()) {
             step.kind = ScriptStep::Kind::press;
             step.path = value.get<std::string>();
+        } else if (kind == "drag" && value.is_array() && value.size() == 2 && value[0].is_string() &&
+                   value[1].is_string()) {
+            step.kind = ScriptStep::Kind::drag;
+            step.path = value[0].get<std::string>();
+            step.to_path = value[1].get<std::string>();
         } else if (kind == "wait" && value.is_number() && value.get<double>() >= 0.0 &&
                    std::isfinite(value.get<double>())) {
             step.kind = ScriptStep::Kind::wait;
@@ -61,12 +67,41 @@ std::vector<ScriptStep> read_script(const engine::json::Json& script, std::strin
             step.goal = run_goal_of(value.get<std::string>(), where);
         } else {
             throw RunError(where +
-                           ": expected {\"tap\": path or [x, y]}, {\"press\": path}, {\"wait\": seconds} "
+                           ": expected {\"tap\": path or [x, y]}, {\"press\": path}, "
+                           "{\"drag\": [path, path]}, {\"wait\": seconds} "
                            "or {\"wait_until\": \"idle\" | \"won\" | \"failed\"}");
         }
         steps.push_back(std::move(step));
     }
     return steps;
+}
+
+std::vector<DragFrame> drag_frames(engine::Vec2 from, engine::Vec2 to) {
+    // A finger covers about a quarter of a unit a frame, and a drag takes a
+    // few frames however short, so that the rope is seen to follow.
+    constexpr float kStep = 0.25f;
+    constexpr int kFewest = 6;
+    constexpr int kMost = 120;
+    const float distance = (to - from).length();
+    const int moves = std::clamp(static_cast<int>(std::ceil(distance / kStep)), kFewest, kMost);
+    std::vector<DragFrame> frames{{DragFrame::Action::press, from}};
+    for (int i = 1; i <= moves; ++i) {
+        const float share = static_cast<float>(i) / static_cast<float>(moves);
+        frames.push_back({DragFrame::Action::move, i == moves ? to : from + (to - from) * share});
+    }
+    frames.push_back({DragFrame::Action::release, to});
+    return frames;
+}
+
+engine::json::Json solution_script(const std::vector<std::array<std::string, 2>>& solution) {
+    using engine::json::Json;
+    Json script = Json::array();
+    for (const auto& [from, to] : solution) {
+        script.push_back(Json{{"wait_until", "idle"}});
+        script.push_back(Json{{"drag", Json::array({"map/lights/" + from, "map/lights/" + to})}});
+    }
+    script.push_back(Json{{"wait_until", "won"}});
+    return script;
 }
 
 }  // namespace Quillon

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,18 +28,37 @@ const char* name_of(RunGoal goal);
 //   {"tap": "OBJECT/PATH"}   a press and release on the centre of a named object
 //   {"tap": [x, y]}          the same on a world point
 //   {"press": "BUTTON/PATH"} a click of a UI button
+//   {"drag": ["FROM/PATH", "TO/PATH"]}
+//                            a press on the centre of the first object, a
+//                            move over several frames to the second, a
+//                            release over it (a rope moved between lights)
 //   {"wait": seconds}
 //   {"wait_until": "idle" | "won" | "failed"}
 struct ScriptStep {
-    enum class Kind { tap_object, tap_point, press, wait, wait_until };
+    enum class Kind { tap_object, tap_point, press, drag, wait, wait_until };
     Kind kind = Kind::wait;
-    std::string path;    // tap_object, press
-    engine::Vec2 point;  // tap_point
+    std::string path;     // tap_object, press; drag: where it starts
+    std::string to_path;  // drag: where it ends
+    engine::Vec2 point;   // tap_point
     double seconds = 0.0;
     RunGoal goal = RunGoal::idle;
 };
 
 // `file` names the script in messages.
 std::vector<ScriptStep> read_script(const engine::json::Json& script, std::string_view file);
+
+// What the pointer does in each frame of a drag, at world points: a press on
+// `from`, moves over several frames until it is over `to`, a release there.
+struct DragFrame {
+    enum class Action { press, move, release };
+    Action action = Action::press;
+    engine::Vec2 at;
+};
+std::vector<DragFrame> drag_frames(engine::Vec2 from, engine::Vec2 to);
+
+// The script that plays a line-mode level's solution: for every move, wait
+// until the level waits for the player, then drag from the first light to
+// the second (lights are "map/lights/NAME"); at the end, wait until won.
+engine::json::Json solution_script(const std::vector<std::array<std::string, 2>>& solution);
 
 }  // namespace Quillon

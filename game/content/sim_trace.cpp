@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
+#include "game/opponents/indicator_light_controller.h"
+#include "game/opponents/line_controller.h"
 #include "game/screens/game_ui_controller.h"
 
 namespace Quillon {
@@ -41,10 +44,14 @@ void WorldWatcher::observe(engine::World& world, TraceWriter& trace) {
         // A new scene starts with no screen up and texts of its own.
         texts_.clear();
         for (auto& [name, shown] : screens_) shown = false;
+        ropes_.clear();
+        for (LineController* rope : world.find_components<LineController>(true)) ropes_.emplace_back(rope);
+        rope_ends_.assign(ropes_.size(), {});
     }
     sounds(world, trace, t);
     texts(world, trace, t);
     screens(trace, t);
+    ropes(trace, t);
 }
 
 void WorldWatcher::sounds(engine::World& world, TraceWriter& trace, double t) {
@@ -148,6 +155,23 @@ void WorldWatcher::screens(TraceWriter& trace, double t) {
     screen("success", screen_up(hud->success), trace, t);
     screen("failed", screen_up(hud->failed), trace, t);
     screen("no_way", screen_up(hud->no_way), trace, t);
+}
+
+void WorldWatcher::ropes(TraceWriter& trace, double t) {
+    for (std::size_t i = 0; i < ropes_.size(); ++i) {
+        const LineController* rope = ropes_[i].get();
+        if (rope == nullptr) continue;
+        std::array<std::string, 2> ends;
+        for (std::size_t e = 0; e < 2; ++e) {
+            const IndicatorLightController* light = rope->touch_collider[e].get();
+            if (light == nullptr) break;
+            ends[e] = light->object().name();
+        }
+        // A rope that has not learnt both its ends yet has nowhere to be told of.
+        if (ends[1].empty() || ends == rope_ends_[i]) continue;
+        rope_ends_[i] = ends;
+        trace.write(t, Json{{"type", "rope"}, {"name", rope->object().name()}, {"ends", ends}});
+    }
 }
 
 void WorldWatcher::screen(const char* name, bool shown, TraceWriter& trace, double t) {

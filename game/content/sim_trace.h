@@ -1,15 +1,19 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iosfwd>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/json/record.h"
 
 namespace Quillon {
+
+class LineController;
 
 // Writes the trace: one JSON object a line, "t" (game seconds, to the
 // millisecond) and "type" first.
@@ -28,8 +32,8 @@ class TraceWriter {
 
 // What changed in the world since it last looked, as trace lines: the
 // sounds requested from the recording audio device, texts and labels that
-// changed, the level's result and no-way screens shown or hidden, and scene
-// loads.
+// changed, the level's result and no-way screens shown or hidden, the lights
+// each line-mode rope hangs between, and scene loads.
 class WorldWatcher {
   public:
     void observe(engine::World& world, TraceWriter& trace);
@@ -42,10 +46,14 @@ class WorldWatcher {
     void texts(engine::World& world, TraceWriter& trace, double t);
     void screens(TraceWriter& trace, double t);
     void screen(const char* name, bool shown, TraceWriter& trace, double t);
+    void ropes(TraceWriter& trace, double t);
 
     std::uint64_t scene_loads_ = 0;
     std::unordered_map<std::uint64_t, std::string> texts_;  // by component id
     std::map<std::string, bool> screens_;
+    // The scene's ropes, found when it loads, and the ends last written for each.
+    std::vector<engine::Ref<LineController>> ropes_;
+    std::vector<std::array<std::string, 2>> rope_ends_;
 };
 
 // The path of names from the scene's root down to `object` ("map/b/Enemy/enemy").

@@ -17,6 +17,8 @@
 #include "engine/ui/button.h"
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
+#include "game/content/level_waiting.h"
+#include "game/content/line_level_scene.h"
 #include "game/content/sim_services.h"
 #include "game/content/sim_trace.h"
 #include "game/data/holder.h"
@@ -90,6 +92,12 @@ class Simulation {
         make_world();
         load_target();
         for (std::size_t i = 0; i < steps.size(); ++i) play(steps[i], "step " + std::to_string(i));
+        if (options_.solution) {
+            const std::vector<ScriptStep> solution =
+                read_script(solution_script(target_solution()), "--solution");
+            for (std::size_t i = 0; i < solution.size(); ++i)
+                play(solution[i], "--solution step " + std::to_string(i));
+        }
         if (options_.until) wait_until(*options_.until, "--until");
         write_end();
         return {};
@@ -171,8 +179,9 @@ class Simulation {
         if (names_a_file(name)) {
             const std::filesystem::path path(name);
             name = path.stem().string();
+            target_file_ = path;
             try {
-                read_level_file(path, path.string());
+                check_level_file(name, path);
             } catch (const engine::SceneError& e) {
                 throw ContentError(e.what());
             }
@@ -189,14 +198,33 @@ class Simulation {
             started_ = world_->clock().time();
             return;
         }
+        // What the chapter list does before it loads a level: the level's
+        // index and the mode it is played in.
         int level_index = 0;
-        if (is_default_level_name(name, &level_index)) {
-            // What the chapter list does before it loads a level.
+        const bool line_level = is_line_level_name(name, &level_index);
+        if (line_level || is_default_level_name(name, &level_index)) {
             Quillon::instance().choice_chapter_id = level_index;
-            if (Holder* holder = Holder::instance.get()) holder->player_data.chapter_type = 0;
+            if (Holder* holder = Holder::instance.get())
+                holder->player_data.chapter_type = line_level ? 1 : 0;
         }
+        target_scene_ = name;
         load_now(name);
         started_ = world_->clock().time();
+    }
+
+    // The rope moves that win the line-mode level the run was started on.
+    std::vector<RopeMove> target_solution() const {
+        if (!is_line_level_name(target_scene_))
+            throw RunError("--solution: \"" + target_scene_ + "\" is no line-mode level (map_1_N)");
+        try {
+            if (target_file_) return read_line_level_file(*target_file_, target_file_->string()).solution;
+            const std::string file = level_file_of(target_scene_);
+            const std::optional<std::string> text = world_->resources().read_text(file);
+            if (!text) throw ContentError(file + ": no such file in the content folder");
+            return read_line_level(engine::parse_document(*text, file), file).solution;
+        } catch (const engine::SceneError& e) {
+            throw ContentError(e.what());
+        }
     }
 
     void load_now(const std::string& name) {
@@ -218,15 +246,7 @@ class Simulation {
         if (options_.after_frame) options_.after_frame();
     }
 
-    // The player is waited for: no full-screen advert is up, and the hero
-    // stands or the level is over (a hero killed on its way never stands
-    // again, yet the result screen waits for the player).
-    bool waiting_for_player() const {
-        if (world_->service<engine::AdMediation>().full_screen_advert()) return false;
-        const GameController* level = GameController::instance.get();
-        const PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
-        return hero == nullptr || !hero->on_my_way || level->over_;
-    }
+    bool waiting_for_player() const { return level_waits_for_player(*world_); }
 
     bool reached(RunGoal goal) const {
         switch (goal) {
@@ -309,13 +329,38 @@ class Simulation {
         return at;
     }
 
-    void tap(engine::Vec2 at, const std::string& where) {
+    engine::Vec2 screen_point(engine::Vec2 at, const std::string& where) const {
         const engine::Camera* camera = world_->main_camera();
-        if (camera == nullptr) throw RunError(where + ": the scene has no camera to tap through");
-        const engine::Vec2 screen = camera->world_to_screen_point({at.x, at.y, 0.0f});
+        if (camera == nullptr) throw RunError(where + ": the scene has no camera to touch through");
+        return camera->world_to_screen_point({at.x, at.y, 0.0f});
+    }
+
+    void tap(engine::Vec2 at, const std::string& where) {
+        const engine::Vec2 screen = screen_point(at, where);
         world_->input().press(screen);
         world_->input().release(screen);
         frame();
+    }
+
+    // Each point goes through the camera as it stands in that frame.
+    void drag(const std::string& from, const std::string& to, const std::string& where) {
+        const engine::Vec2 start = shown_object(from, where).transform().position().xy();
+        const engine::Vec2 end = shown_object(to, where).transform().position().xy();
+        for (const DragFrame& f : drag_frames(start, end)) {
+            const engine::Vec2 screen = screen_point(f.at, where);
+            switch (f.action) {
+                case DragFrame::Action::press:
+                    world_->input().press(screen);
+                    break;
+                case DragFrame::Action::move:
+                    world_->input().move(screen);
+                    break;
+                case DragFrame::Action::release:
+                    world_->input().release(screen);
+                    break;
+            }
+            frame();
+        }
     }
 
     void play(const ScriptStep& step, const std::string& where) {
@@ -330,6 +375,8 @@ class Simulation {
                 button->click();
                 return frame();
             }
+            case ScriptStep::Kind::drag:
+                return drag(step.path, step.to_path, where);
             case ScriptStep::Kind::wait:
                 return wait(step.seconds);
             case ScriptStep::Kind::wait_until:
@@ -343,6 +390,8 @@ class Simulation {
     ServiceRecordWatcher services_;
     std::unique_ptr<engine::World> world_;
     std::string last_error_;
+    std::string target_scene_;
+    std::optional<std::filesystem::path> target_file_;
     double started_ = 0.0;
     int quiet_frames_ = 0;
 };
@@ -380,8 +429,10 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
 std::string sim_usage() {
     return "usage: quillon-sim [--seed N] [--prefs DIR] [--content DIR] [--ads MODE] [--store MODE] "
            "[--script FILE]\n"
-           "                   [--until won|failed|idle] [--max-seconds S] [SCENE_OR_LEVEL_FILE]\n"
+           "                   [--solution] [--until won|failed|idle] [--max-seconds S] "
+           "[SCENE_OR_LEVEL_FILE]\n"
            "Without a scene the run starts at the start scene, as the app does.\n"
+           "--solution plays a line-mode level's own solution after the script.\n"
            "MODE: one of " +
            ad_mode_list() +
            ", or several joined with +\n"
@@ -432,6 +483,8 @@ SimOptions parse_sim_arguments(const std::vector<std::string>& arguments) {
                 throw RunError("--store: \"" + options.store + "\" is not a store mode\n" + sim_usage());
         } else if (a == "--script") {
             options.script_file = value_of(i);
+        } else if (a == "--solution") {
+            options.solution = true;
         } else if (a == "--until") {
             options.until = run_goal_of(value_of(i), "--until");
         } else if (a == "--max-seconds") {

@@ -28,6 +28,9 @@ struct SimOptions {
     // content's settings/store.json decides.
     std::string store;
     std::optional<std::filesystem::path> script_file;
+    // Plays the target line-mode level's own solution (solution_script) after
+    // the script, if any.
+    bool solution = false;
     std::optional<RunGoal> until;  // played on after the script until reached
     double max_seconds = 600.0;    // of game time after the scene has loaded
     // A scene name ("map_0_3") or a level file's path; empty: the start

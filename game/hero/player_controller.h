@@ -11,6 +11,9 @@
 
 namespace engine {
 class BoxCollider;
+class PathFollower;
+class PathRequester;
+struct Path;
 class TextLabel;
 class SceneObject;
 struct Contact;
@@ -33,8 +36,8 @@ class combatEffectivenessHelper;
 //
 // The operations are grouped by concern and implemented in one file each:
 // player_walk.cpp, player_encounters.cpp, player_pickups.cpp,
-// player_boss.cpp, player_squad.cpp, player_animation.cpp and
-// player_line_mode.cpp.
+// player_boss.cpp, player_squad.cpp, player_animation.cpp,
+// player_line_mode.cpp and player_line_pickups.cpp.
 class PlayerController : public engine::ComponentOf<PlayerController, BasePlayer> {
   public:
     // ---- Fields, in the game's declaration order ----------------------------
@@ -156,9 +159,10 @@ class PlayerController : public engine::ComponentOf<PlayerController, BasePlayer
     void hide_com();
 
     // ---- Line mode ------------------------------------------------------------
-    // NOT BUILT YET: the line mode (route planning, group fights, line-mode
-    // pickups and rescues) comes with the path-finding package. Until then each
-    // of these logs that it is missing and changes nothing.
+    // The player moves ropes; the hero plans its own routes on the level's
+    // grid (its object carries a PathRequester and a PathFollower), fights
+    // the enemies that run to it as one group, and picks up and frees what it
+    // touches on the way (player_line_mode.cpp, player_line_pickups.cpp).
     void get_item(Props& prop);
     void save_soldier_ass(std::int32_t add, engine::SceneObject& target);
     void on_pick_up_prop_finished();
@@ -168,7 +172,8 @@ class PlayerController : public engine::ComponentOf<PlayerController, BasePlayer
     void increase_soldier_in_line_mode(BaseEnemy& enemy);
     void update_line_mode_target_message();
     bool check_path();
-    void on_check_finished();
+    // Completion of every reachability probe: probing never moves the hero.
+    void on_check_finished(const engine::Path& path);
     void start_fight();
     void add_complete();
     void look_at_enemy_with_line_mode(engine::Vec3 target);
@@ -210,6 +215,28 @@ class PlayerController : public engine::ComponentOf<PlayerController, BasePlayer
     void destroy_squad();
     engine::Vec3 position() const;
     void move_to(engine::Vec3 target, float seconds, Handler on_arrival);
+
+    // Line mode.
+    engine::SceneObject* item_container() const;  // the map's "Item"
+    engine::PathRequester* path_requester() const;
+    engine::PathFollower* path_follower() const;
+    void set_route_speed(float speed);
+    // Probes a path from the hero to `target`: whether it ends less than 0.5
+    // from it in x and y.
+    bool can_reach(engine::Vec3 target);
+    // One path to the nearest of `targets` at route speed, the run loop, the
+    // facing towards the path's end, and the soldiers following.
+    void set_off_towards(const std::vector<engine::Vec3>& targets);
+    // After a pickup or rescue: plan again, else go to a marshal point, else
+    // hand the puzzle back to the player.
+    void plan_again();
+    // The enemies of path_target[0] as the objects that stood at those
+    // indexes when the route was planned, so that removals from "Item"
+    // (a bomb that went off on the way, a beaten enemy) never shift them.
+    std::vector<engine::Ref<BaseEnemy>> route_enemies_;
+    // The follower moves by physics steps, fewer than frames: a frame
+    // without a step shows no movement and must not turn the hero round.
+    std::uint64_t turned_at_step_ = 0;
 
     std::uint64_t completion_token_ = 0;  // 0: not listening
     // The boss approach: the boss's checkpoint and the side the hero goes to first.

@@ -78,6 +78,7 @@ void PlayerController::on_attached() {
     completion_token_ = 0;
     boss_check_point_ = nullptr;
     save_target = nullptr;
+    route_enemies_.clear();
 }
 
 void PlayerController::remap_references(const engine::CloneMap& map) {

@@ -119,15 +119,6 @@ void GameController::update_tips() {
     }
 }
 
-engine::Routine GameController::check_path() {
-    // NOT BUILT YET: the rescan of the walkable grid comes with the grid
-    // path-finding package. Until then the hero plans on the grid as it is.
-    co_await engine::next_frame();
-    PlayerController* hero = player.get();
-    const bool set_off = hero != nullptr && hero->check_path();
-    if (!set_off) can_touch = true;
-}
-
 void GameController::show_eff(engine::Vec3 position) {
     const engine::SceneObject* original = light_eff.get();
     if (original == nullptr) return;
@@ -174,10 +165,6 @@ void GameController::take_default_mode_tap() {
             guide->on_guide_step_add(false);
         }
     }
-}
-
-void GameController::take_line_mode_input() {
-    // NOT BUILT YET: the rope-and-light input comes with the line mode.
 }
 
 }  // namespace Quillon

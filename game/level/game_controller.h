@@ -78,7 +78,6 @@ class GameController : public engine::ComponentOf<GameController> {
     void update_tips();
     // Line mode: rescans the walkable grid after a rope was moved, then lets
     // the hero plan; the puzzle goes back to the player if the hero stays.
-    // The rescan is NOT BUILT YET (it comes with the grid path-finding).
     engine::Routine check_path();
     // Clones the light effect under eff at (position.x, position.y, -5).
     void show_eff(engine::Vec3 position);
@@ -92,9 +91,12 @@ class GameController : public engine::ComponentOf<GameController> {
 
     // A tap in the default mode: the tutorial's mark or a checkpoint.
     void take_default_mode_tap();
-    // Line mode: picking up, dragging and releasing ropes. NOT BUILT YET
-    // (comes with the rope-and-light puzzle); touches are ignored meanwhile.
+    // Line mode: picking up, dragging and releasing ropes, in this order
+    // within one frame (game_controller_line_mode.cpp).
     void take_line_mode_input();
+    void press_rope(engine::Vec3 point);
+    void drag_rope(engine::Vec3 point);
+    void release_rope();
     // The level tag of the analytics level event: "连线模式第" + N + "关" in
     // the line mode, "默认模式" in the default mode.
     std::string mission_name() const;

@@ -5,11 +5,13 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/pathfinding/path_requester.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/text_label.h"
 #include "engine/tween/tween_system.h"
 #include "game/data/base_helper.h"
 #include "game/hero/player_controller.h"
+#include "game/level/game_controller.h"
 #include "game/opponents/enemy_boss_default.h"
 #include "game/opponents/enemy_default.h"
 #include "game/opponents/enemy_dragon.h"
@@ -40,6 +42,11 @@ T* as_kind(BaseEnemy& enemy, const char* operation) {
     return kind;
 }
 
+bool line_mode() {
+    const GameController* level = opponent_context::level();
+    return level != nullptr && level->game_type == GameType::LINE;
+}
+
 }  // namespace
 
 void BaseEnemy::start() {
@@ -60,6 +67,62 @@ void BaseEnemy::init_self() {
 void BaseEnemy::play_animation(const std::string&) {}
 void BaseEnemy::play_animation_loop(const std::string&) {}
 void BaseEnemy::active_attack_mode() {}
+
+void BaseEnemy::go_fight(engine::ObjectRef target) {
+    if (is_boss) {
+        if (auto* boss = as_kind<EnemyBossDefault>(*this, "go_fight")) boss->go_fight(target);
+    } else if (m_type == EnemyType::Default) {
+        if (auto* group = as_kind<EnemyDefault>(*this, "go_fight")) group->go_fight(target);
+    }
+    // A dragon takes no part in the line mode.
+}
+
+void BaseEnemy::start_fight() {
+    if (is_boss) {
+        if (auto* boss = as_kind<EnemyBossDefault>(*this, "start_fight")) boss->start_fight();
+    } else if (m_type == EnemyType::Default) {
+        if (auto* group = as_kind<EnemyDefault>(*this, "start_fight")) group->start_fight();
+    }
+}
+
+engine::Vec3 BaseEnemy::target_position() const {
+    if (const engine::SceneObject* target = m_traget.get()) return target->transform().position();
+    if (const PlayerController* hero = opponent_context::hero()) return hero->transform().position();
+    return transform().position();
+}
+
+void BaseEnemy::fixed_update() {
+    if (!go_to_target || !line_mode()) return;
+    // The follower on this object walks the new path at the scene's chase speed.
+    if (auto* requester = object().get_component<engine::PathRequester>())
+        requester->request_path(transform().position(), target_position());
+}
+
+void BaseEnemy::update() {
+    if (!go_to_target) return;
+    const std::uint64_t physics_step = world().clock().physics_steps();
+    if (physics_step == turned_at_step_) return;
+    turned_at_step_ = physics_step;
+    const float x = transform().position().x;
+    face_movement(lastx < x);
+    lastx = x;
+}
+
+void BaseEnemy::face_movement(bool) {}
+
+void BaseEnemy::on_trigger_enter(const engine::Contact& contact) {
+    if (contact.other_tag != "player" || !line_mode()) return;
+    // Only an enemy on its way to the hero arrives, and only once: the hero
+    // counts arrivals to know when the whole group is there, so a second
+    // "player" box touching in the same step, or an enemy the hero never sent
+    // for, must not count.
+    if (!go_to_target) return;
+    if (PlayerController* hero = opponent_context::hero()) {
+        hero->start_fight();
+        hero->add_complete();
+    }
+    start_fight();
+}
 
 void BaseEnemy::fight_draw() {
     if (is_boss) {

@@ -48,8 +48,9 @@ class BaseEnemy : public engine::Component {
 
     // The verdicts go to the boss first (is_boss), else by m_type. A component
     // whose class does not match its settings is a broken level: logged, ignored.
-    // NOT BUILT YET (line mode, with the chase and the trigger contact): declared only.
+    // Line mode: run towards `target` (the hero) until it is touched ...
     void go_fight(engine::ObjectRef target);
+    // ... then stop there and attack.
     void start_fight();
 
     void fight_draw();
@@ -80,12 +81,27 @@ class BaseEnemy : public engine::Component {
     void start() override;
     void on_attached() override;
     void remap_references(const engine::CloneMap& map) override;
+    // Line mode: the chase asks for a new path to m_traget every physics
+    // step, and the figures turn by the movement in the frames after a step.
+    void fixed_update() override;
+    void update() override;
+    // Line mode: the hero's touch ends the chase and starts the fight.
+    void on_trigger_enter(const engine::Contact& contact) override;
+
+    // The chase's facing: `towards_greater_x` tells which way the enemy moved.
+    virtual void face_movement(bool towards_greater_x);
+    // Where the chased hero stands; the level's hero when m_traget is empty.
+    engine::Vec3 target_position() const;
 
     // Writes `value` in plain decimal on the power label.
     void show_on_label(const std::string& value);
 
   private:
     void step_boss_aside(bool go_left, engine::Vec3 local_target, bool positive_x);
+
+    // The chase moves by physics steps, fewer than frames: a frame without
+    // a step shows no movement and must not turn the figures round.
+    std::uint64_t turned_at_step_ = 0;
 };
 
 }  // namespace Quillon

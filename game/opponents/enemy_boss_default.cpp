@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/pathfinding/path_follower.h"
 #include "game/data/base_helper.h"
 #include "game/level/check_point.h"
 #include "game/level/game_controller.h"
@@ -103,6 +104,52 @@ void EnemyBossDefault::look_at_player() {
     m_line.stop();
     play_animation_loop(
         random_name(opponent_context::names().walk_boss_beeattack_animation_name, world().random()));
+}
+
+void EnemyBossDefault::go_fight(engine::ObjectRef target) {
+    go_to_target = true;
+    play_animation_loop(
+        random_name(opponent_context::names().walk_boss_run_animation_name, world().random()));
+    m_traget = target;
+}
+
+void EnemyBossDefault::start_fight() {
+    standby = false;
+    go_to_target = false;
+    m_line.stop();
+    const float own_x = transform().position().x;
+    // +scale_zoom faces smaller x, where the hero then stands.
+    if (engine::Figure* figure = animation_player.get())
+        set_facing(*figure, target_position().x < own_x, scale_zoom);
+    lastx = own_x;
+    if (auto* follower = object().get_component<engine::PathFollower>()) follower->set_max_speed(0.0f);
+    play_animation(random_name(opponent_context::names().walk_boss_attack_animation_name, world().random()));
+}
+
+void EnemyBossDefault::we_failed_in_line() {
+    // The boss falls where it stands and stays among the line mode's items.
+    if (GameController* level = opponent_context::level()) level->over_ = true;
+    m_line.stop();
+    play_animation(random_name(opponent_context::names().walk_boss_die_animation_name, world().random()));
+    if (engine::Figure* figure = animation_player.get()) {
+        figure->unsubscribe(die_subscription_);
+        die_subscription_ = when_complete(*figure, *this, &EnemyBossDefault::on_line_die_finished);
+    }
+}
+
+void EnemyBossDefault::on_line_die_finished() {
+    if (engine::Figure* figure = animation_player.get()) figure->unsubscribe(die_subscription_);
+    die_subscription_ = 0;
+    world().log().info("win");
+}
+
+void EnemyBossDefault::face_movement(bool towards_greater_x) {
+    if (engine::Figure* figure = animation_player.get()) set_facing(*figure, !towards_greater_x, scale_zoom);
+}
+
+void EnemyBossDefault::on_attached() {
+    BaseEnemy::on_attached();
+    die_subscription_ = 0;
 }
 
 engine::Routine EnemyBossDefault::random_fx() {

@@ -28,7 +28,8 @@ class EnemyBossDefault : public engine::ComponentOf<EnemyBossDefault, BaseEnemy>
     void play_animation_loop(const std::string& name) override;
     void active_attack_mode() override;
 
-    // NOT BUILT YET (line mode, with the chase): declared only.
+    // Line mode: chase the hero, strike once when touched, and, beaten, fall
+    // where it stands and end the level (over_).
     void go_fight(engine::ObjectRef target);
     void start_fight();
     void we_failed_in_line();
@@ -54,7 +55,12 @@ class EnemyBossDefault : public engine::ComponentOf<EnemyBossDefault, BaseEnemy>
 
   private:
     void remap_references(const engine::CloneMap& map) override;
+    void on_attached() override;
+    void face_movement(bool towards_greater_x) override;
     void register_boss_point();
+    void on_line_die_finished();
+
+    std::uint64_t die_subscription_ = 0;
 };
 
 }  // namespace Quillon

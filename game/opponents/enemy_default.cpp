@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/pathfinding/path_follower.h"
 #include "game/data/base_helper.h"
 #include "game/opponents/opponent_context.h"
 
@@ -52,6 +53,32 @@ void EnemyDefault::play_animation_loop(const std::string& animation_name) {
 
 void EnemyDefault::active_attack_mode() {
     play_animation_loop(random_name(opponent_context::names().enemy_attack_animation_name, world().random()));
+}
+
+void EnemyDefault::go_fight(engine::ObjectRef target) {
+    go_to_target = true;
+    m_traget = target;
+    play_animation_loop(random_name(opponent_context::names().enemy_run_animation_name, world().random()));
+}
+
+void EnemyDefault::start_fight() {
+    standby = false;
+    go_to_target = false;
+    m_line.stop();
+    const float own_x = transform().position().x;
+    set_facing(animation_player, !(target_position().x < own_x), scale_zoom);
+    lastx = own_x;
+    if (auto* follower = object().get_component<engine::PathFollower>()) follower->set_max_speed(0.0f);
+    play_animation_loop(random_name(opponent_context::names().enemy_attack_animation_name, world().random()));
+}
+
+void EnemyDefault::we_failed_in_line() {
+    m_line.stop();
+    world().destroy_immediate(object());
+}
+
+void EnemyDefault::face_movement(bool towards_greater_x) {
+    set_facing(animation_player, towards_greater_x, scale_zoom);
 }
 
 void EnemyDefault::fight_draw() {

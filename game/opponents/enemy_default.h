@@ -24,7 +24,8 @@ class EnemyDefault : public engine::ComponentOf<EnemyDefault, BaseEnemy> {
     void play_animation_loop(const std::string& animation_name) override;
     void active_attack_mode() override;
 
-    // NOT BUILT YET (line mode, with the chase): declared only.
+    // Line mode: chase the hero, stop and attack when touched, and, beaten,
+    // leave "Item" at once so that the hero's next planning no longer sees it.
     void go_fight(engine::ObjectRef target);
     void start_fight();
     void we_failed_in_line();
@@ -46,6 +47,7 @@ class EnemyDefault : public engine::ComponentOf<EnemyDefault, BaseEnemy> {
 
   private:
     void remap_references(const engine::CloneMap& map) override;
+    void face_movement(bool towards_greater_x) override;
     void start_idle_routine();
     // Adds up to `count` clones of the template, never beyond four figures.
     void grow_group(const engine::SceneObject& figure_template, int count);

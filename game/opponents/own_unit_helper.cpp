@@ -44,6 +44,17 @@ void OwnUnitHelper::init_self() {
     }
 }
 
+void OwnUnitHelper::on_trigger_enter(const engine::Contact& contact) {
+    if (contact.other_tag != "player" || is_active) return;
+    // The default mode hands it over through its checkpoint instead.
+    if (opponent_context::default_mode()) return;
+    PlayerController* hero = opponent_context::hero();
+    if (hero == nullptr) return;
+    // Set first: the hero may free the captive (and destroy it) inside the call.
+    is_active = true;
+    hero->save_soldier_ass(own_increase_zoom, object());
+}
+
 void OwnUnitHelper::celebrate_save_my_ass() {
     engine::Figure* figure = animation_player.get();
     if (figure != nullptr) {

@@ -46,7 +46,8 @@ class OwnUnitHelper : public engine::ComponentOf<OwnUnitHelper> {
     void start() override;
     void on_attached() override;
     void remap_references(const engine::CloneMap& map) override;
-    // NOT BUILT YET: the line mode's touch by the hero (on_trigger_enter).
+    // Line mode: the hero touched the captive on its route.
+    void on_trigger_enter(const engine::Contact& contact) override;
     void on_celebration_pass();
 
     // True once freed by touch in the line mode.

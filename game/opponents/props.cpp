@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
 #include "game/data/base_helper.h"
+#include "game/hero/player_controller.h"
 #include "game/opponents/figure_group.h"
 #include "game/opponents/opponent_context.h"
 
@@ -73,6 +74,20 @@ void Props::init_self() {
 }
 
 void Props::update_m_sflf() {
+    react_to_taking();
+}
+
+void Props::on_trigger_enter(const engine::Contact& contact) {
+    if (contact.other_tag != "player" || !is_active) return;
+    // The default mode hands it over through its checkpoint instead.
+    if (opponent_context::default_mode()) return;
+    PlayerController* hero = opponent_context::hero();
+    if (hero == nullptr) return;
+    const engine::Ref<Props> self(this);
+    hero->get_item(*this);
+    if (!self) return;
+    // A sprung stake stays on the map, broken; it must not cost the hero twice.
+    if (prop_type == PropType::TRAPINCREASE) is_active = false;
     react_to_taking();
 }
 

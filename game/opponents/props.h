@@ -58,7 +58,8 @@ class Props : public engine::ComponentOf<Props> {
     void start() override;
     void on_attached() override;
     void remap_references(const engine::CloneMap& map) override;
-    // NOT BUILT YET: the line mode's touch by the hero (on_trigger_enter).
+    // Line mode: the hero touched the prop on its route.
+    void on_trigger_enter(const engine::Contact& contact) override;
 
     // What taking (or, in the line mode, touching) does to the prop itself.
     void react_to_taking();

@@ -3,14 +3,15 @@
 #include <SDL.h>
 #include <cairo.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
 
 SdlOffscreen::SdlOffscreen(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // ARGB8888 in memory is cairo's ARGB32 on this byte order, so the PNG
-    // writer reads the surface as it is.
+    // ARGB8888 in memory is cairo's ARGB32 (and, its alpha ignored, RGB24)
+    // on this byte order, so the PNG writer reads the surface as it is.
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr)
         throw std::runtime_error(std::string("SDL cannot make a surface: ") + SDL_GetError());
@@ -27,12 +28,28 @@ SdlOffscreen::~SdlOffscreen() {
     SDL_FreeSurface(surface_);
 }
 
-std::string SdlOffscreen::save_png(const std::filesystem::path& file) const {
+void SdlOffscreen::flush() const {
     SDL_RenderFlush(renderer_);
+}
+
+std::vector<std::uint32_t> SdlOffscreen::pixels() const {
+    flush();
+    const auto width = static_cast<std::size_t>(surface_->w);
+    std::vector<std::uint32_t> out(width * static_cast<std::size_t>(surface_->h));
+    const auto* rows = static_cast<const unsigned char*>(surface_->pixels);
+    for (int y = 0; y < surface_->h; ++y)
+        std::memcpy(out.data() + static_cast<std::size_t>(y) * width, rows + y * surface_->pitch, width * 4);
+    return out;
+}
+
+std::string SdlOffscreen::save_png(const std::filesystem::path& file) const {
+    flush();
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return "PNG saving assumes a little-endian machine";
+    // The picture is opaque (the painter clears it first), so it is written
+    // without an alpha channel: a quarter smaller.
     cairo_surface_t* image =
-        cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface_->pixels),
-                                            CAIRO_FORMAT_ARGB32, surface_->w, surface_->h, surface_->pitch);
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface_->pixels), CAIRO_FORMAT_RGB24,
+                                            surface_->w, surface_->h, surface_->pitch);
     const cairo_status_t status = cairo_surface_write_to_png(image, file.c_str());
     cairo_surface_destroy(image);
     return status == CAIRO_STATUS_SUCCESS ? std::string() : std::string(cairo_status_to_string(status));

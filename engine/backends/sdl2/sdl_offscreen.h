@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -19,6 +21,10 @@ class SdlOffscreen {
     SdlOffscreen& operator=(const SdlOffscreen&) = delete;
 
     SDL_Renderer* renderer() const { return renderer_; }
+    // Carries out the drawing SDL has queued (pixels() and save_png() do too).
+    void flush() const;
+    // What has been drawn: ARGB pixels, row by row from the top.
+    std::vector<std::uint32_t> pixels() const;
     // Empty on success, else why it failed.
     std::string save_png(const std::filesystem::path& file) const;
 

@@ -160,7 +160,13 @@ SdlTextCache::Block SdlTextCache::render(const DrawText& text, int pixels, float
     // Room for glyphs that reach past their advance (italic overhangs, the last letter's side).
     const int margin = rim + std::max(2, pixels / 6);
     if (laid.size.x <= 0.0f || laid.size.y <= 0.0f) return {};
-    const int width = static_cast<int>(std::ceil(laid.size.x)) + 2 * margin;
+    // A segment drawn whole can come out wider than its words measured one by
+    // one (kerning across them, rounding), which would cut its last letter.
+    float drawn_width = laid.size.x;
+    for (const TextLine& line : laid.lines)
+        for (const TextSegment& segment : line.segments)
+            drawn_width = std::max(drawn_width, segment.x + measure(segment.text));
+    const int width = static_cast<int>(std::ceil(drawn_width)) + 2 * margin;
     const int height = static_cast<int>(std::ceil(laid.size.y)) + 2 * margin;
 
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -1,0 +1,67 @@
+#include "apps/quillon/offscreen_game.h"
+
+#include <optional>
+
+#include "apps/quillon/game_launch.h"
+#include "apps/quillon/script_player.h"
+#include "engine/ads/ad_mediation.h"
+#include "engine/backends/sdl2/sdl_text_cache.h"
+
+namespace quillon_app {
+
+namespace {
+
+constexpr float kVirtualFrame = 1.0f / 60.0f;
+
+AppOptions seeded(AppOptions options) {
+    if (!options.seed) options.seed = 1;
+    return options;
+}
+
+}  // namespace
+
+std::filesystem::path require_cjk_font() {
+    if (std::optional<std::filesystem::path> font = engine::find_cjk_font()) return *font;
+    throw PlatformError(
+        "no font with Chinese characters found: install fonts-wqy-microhei (tools/setup.sh play), or name a "
+        "font file in QUILLON_FONT");
+}
+
+engine::DrawList frame_picture(engine::World& world, engine::Vec2 window, const engine::UiPointer& pointer) {
+    engine::DrawOptions draw;
+    draw.window_size = window;
+    draw.adverts = &world.service<engine::AdMediation>();
+    draw.pressed = pointer.pressed_button();
+    return engine::build_draw_list(world, draw);
+}
+
+OffscreenCanvas::OffscreenCanvas(int width, int height, const std::filesystem::path& sprite_folder)
+    : size_{static_cast<float>(width), static_cast<float>(height)},
+      surface_(width, height),
+      painter_(surface_.renderer(), sprite_folder, require_cjk_font(), log_) {}
+
+OffscreenGame::OffscreenGame(AppOptions options, engine::Vec2 window)
+    : window_(window), world_(make_game_world(seeded(options), nullptr)), pointer_(*world_) {
+    start_game(*world_, options);
+    started_ = world_->clock().time();
+    pointer_.set_window_size(window_);
+    pointer_.set_adverts(&world_->service<engine::AdMediation>());
+}
+
+double OffscreenGame::seconds() const {
+    return world_->clock().time() - started_;
+}
+
+void OffscreenGame::frame() {
+    world_->run_frame(kVirtualFrame);
+}
+
+void OffscreenGame::play(const std::vector<Quillon::ScriptStep>& steps) {
+    ScriptPlayer(*world_, pointer_, [this] { frame(); }).play(steps);
+}
+
+void OffscreenGame::play_until(double seconds) {
+    while (this->seconds() < seconds - 1e-6) frame();
+}
+
+}  // namespace quillon_app

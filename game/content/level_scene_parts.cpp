@@ -1,0 +1,120 @@
+#include "game/content/level_scene_parts.h"
+
+namespace Quillon::level_scene_parts {
+
+using engine::json::Json;
+
+Json reference_to(const std::string& path) {
+    return Json{{"ref", path}};
+}
+
+Json position(engine::Vec2 at, float z) {
+    return Json{{"position", Json::array({at.x, at.y, z})}};
+}
+
+Json prefab(const std::string& name, const std::string& object_name, Json overrides) {
+    Json instance{{"prefab", name}, {"name", object_name}};
+    if (!overrides.empty()) instance["overrides"] = std::move(overrides);
+    return instance;
+}
+
+Json child_with(const std::string& name, Json child) {
+    return Json{{"name", name}, {"children", Json::array({std::move(child)})}};
+}
+
+Json prop_of(const LevelProp& prop) {
+    Json fields{{"prop_type", to_int(prop.prop_type)}};
+    const char* rig = nullptr;
+    Json overrides = Json::object();
+    switch (prop.prop_type) {
+        case PropType::DOUBLE:
+            fields["double_zoom"] = prop.amount;
+            rig = "prop_double";
+            break;
+        case PropType::INCREASE:
+            // The scene gives this prop its label and picture.
+            fields["increase_zoom"] = prop.amount;
+            overrides["plate/label:TextLabel"] = Json{{"text", "+" + std::to_string(prop.amount)}};
+            overrides["picture:SpriteRenderer"] = Json{{"sprite", "props/increase"}};
+            break;
+        case PropType::TRAPINCREASE:
+            fields["trap_zoom"] = prop.amount;
+            break;
+        case PropType::TRAPDOUBLE:
+            fields["trap_zoom"] = prop.amount;
+            rig = "prop_bomb";
+            break;
+        case PropType::WEAKEN:
+            fields["weaken_zoom"] = prop.amount;
+            rig = "prop_weaken";
+            break;
+        case PropType::MACHINE:
+            rig = "lever";
+            break;
+    }
+    Json instance = prefab("prop", "prop");
+    if (rig != nullptr) {
+        fields["animation_player"] = reference_to("./figure");
+        instance["children"] = Json::array(
+            {Json{{"name", "figure"},
+                  {"components", Json::array({Json{{"type", "Figure"}, {"fields", {{"rig", rig}}}}})}}});
+    }
+    overrides["Props"] = std::move(fields);
+    instance["overrides"] = std::move(overrides);
+    return instance;
+}
+
+Json soldiers_at(engine::Vec2 start, int count) {
+    Json soldiers = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json soldier = prefab("soldier", "soldier");
+        soldier["transform"] = position(start, kHeroDepth);
+        soldiers.push_back(std::move(soldier));
+    }
+    return Json{{"name", "soldierPapa"}, {"children", std::move(soldiers)}};
+}
+
+Json tutorial_of(const LevelTutorial& tutorial) {
+    return prefab("guide", "guide",
+                  {{"GuideController",
+                    {{"guide_step", tutorial.first_step},
+                     {"all_guide", *tutorial.steps},
+                     {"animation_name", tutorial.hints},
+                     {"tiled_msg", tutorial.texts},
+                     {"power_msg", tutorial.power_texts},
+                     {"auto", tutorial.auto_advance}}},
+                   {"Animator", {{"states", tutorial.hints}}}});
+}
+
+Json map_with(const std::string& prefab_name, Json children, const std::optional<engine::Vec2>& boss_line) {
+    if (boss_line) children.push_back(Json{{"name", "bossLine"}, {"transform", position(*boss_line)}});
+    Json map = prefab(prefab_name, "map");
+    map["children"] = std::move(children);
+    return map;
+}
+
+Json level_controller(GameType game_type, MissionType mission, season season_type, bool boss_line,
+                      Json extra) {
+    Json fields{{"mission_type", to_int(mission)},
+                {"game_type", to_int(game_type)},
+                {"season_type", to_int(season_type)},
+                {"light_eff", reference_to("templates/light_eff")}};
+    if (boss_line) fields["boss_line"] = reference_to("map/bossLine");
+    for (auto& [name, value] : extra.items()) fields[name] = std::move(value);
+    return prefab("level_controller", "GameController", {{"GameController", std::move(fields)}});
+}
+
+Json level_document(Json objects, const std::optional<LevelTutorial>& tutorial) {
+    Json roots = Json::array({prefab("main_camera", "Main Camera")});
+    for (Json& o : objects) roots.push_back(std::move(o));
+    roots.push_back(prefab("hud", "Canvas"));
+    if (tutorial) roots.push_back(tutorial_of(*tutorial));
+    // Templates are kept out of play: clones of them are made shown.
+    roots.push_back(
+        Json{{"name", "templates"},
+             {"active", false},
+             {"children", Json::array({prefab("soldier", "soldier"), prefab("light_eff", "light_eff")})}});
+    return Json{{"objects", std::move(roots)}};
+}
+
+}  // namespace Quillon::level_scene_parts

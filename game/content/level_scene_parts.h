@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/json/record.h"
+#include "game/content/level_file.h"
+
+// Pieces of scene documents that both level builders write alike.
+namespace Quillon::level_scene_parts {
+
+// Depth of the hero and its squad: in front of the map (their walks keep it).
+inline constexpr float kHeroDepth = -7.0f;
+
+engine::json::Json reference_to(const std::string& path);
+// {"position": [x, y, z]}, the transform of an object at `at`.
+engine::json::Json position(engine::Vec2 at, float z = 0.0f);
+// An instance of content/prefabs/`name`.json named `object_name`.
+engine::json::Json prefab(const std::string& name, const std::string& object_name,
+                          engine::json::Json overrides = engine::json::Json::object());
+// An object `name` holding `child`.
+engine::json::Json child_with(const std::string& name, engine::json::Json child);
+
+// A prop (content/prefabs/prop.json) set up for its kind and amount.
+engine::json::Json prop_of(const LevelProp& prop);
+// The hero's first soldiers, standing where it stands.
+engine::json::Json soldiers_at(engine::Vec2 start, int count);
+// The in-level tutorial object "guide".
+engine::json::Json tutorial_of(const LevelTutorial& tutorial);
+// The map object from `prefab_name` with `children`, and the camera's boss
+// mark "bossLine" where the level has one.
+engine::json::Json map_with(const std::string& prefab_name, engine::json::Json children,
+                            const std::optional<engine::Vec2>& boss_line);
+// The level controller "GameController" of a level of `game_type`; `extra`
+// fields (the tip path) are added to the shared ones.
+engine::json::Json level_controller(GameType game_type, MissionType mission, season season_type,
+                                    bool boss_line, engine::json::Json extra = engine::json::Json::object());
+// A level's scene document: "Main Camera", then `objects` (the map, the
+// level controller, ...), "Canvas" with the HUD, the tutorial "guide" where
+// there is one, and the hidden "templates" (the soldier and the light effect
+// the game clones).
+engine::json::Json level_document(engine::json::Json objects, const std::optional<LevelTutorial>& tutorial);
+
+}  // namespace Quillon::level_scene_parts
