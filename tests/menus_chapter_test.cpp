@@ -137,8 +137,8 @@ TEST(ChapterList, aModeSwitchRebuildsThePagesAndTheArrowsKeepToThem) {
     ASSERT_EQ(menu.text(kPageCounter), "2/2");
     menu.press("Canvas/menu/modeGroup/btnLine");
     ASSERT_EQ(menu.record().chapter_type, 1);
-    ASSERT_EQ(pages().size(), 1u);  // the one line-mode level
-    EXPECT_EQ(buttons_of(*pages()[0]).size(), 1u);
+    ASSERT_EQ(pages().size(), 1u);  // the ten line-mode levels fill one page
+    EXPECT_EQ(buttons_of(*pages()[0]).size(), 10u);
     // The page chosen before (1) is not one of line mode's: both arrows land on its only page.
     for (const char* arrow : {kRight, kLeft}) {
         menu.press(arrow);

@@ -52,8 +52,8 @@ TEST(MainMenu, levelLineShowsTheModesCounterAndLevelCount) {
     };
     const std::vector<Case> cases = {
         {"occupation mode", 0, 3, 0, "关卡 4 / 15"},
-        {"line mode at its first level", 1, 12, 0, "关卡 1 / 1"},
-        {"any non-zero mode is line mode", 2, 12, 0, "关卡 1 / 1"},
+        {"line mode at its first level", 1, 12, 0, "关卡 1 / 10"},
+        {"any non-zero mode is line mode", 2, 12, 0, "关卡 1 / 10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,7 +115,7 @@ TEST(MainMenu, lineModeOpensAfterTenOccupationLevels) {
         EXPECT_EQ(menu.world().find("Canvas/menu/modeGroup/btnLine/outline") != nullptr, line);
         EXPECT_EQ(menu.world().find("Canvas/menu/modeGroup/btnDefault/outline") != nullptr, !line);
         EXPECT_EQ(menu.text(kLevelLine),
-                  line ? "关卡 1 / 1" : "关卡 " + std::to_string(c.default_level + 1) + " / 15");
+                  line ? "关卡 1 / 10" : "关卡 " + std::to_string(c.default_level + 1) + " / 15");
 
         menu.press("Canvas/menu/modeGroup/btnDefault");
         EXPECT_EQ(menu.record().chapter_type, 0);

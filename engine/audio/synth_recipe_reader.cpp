@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -66,9 +67,10 @@ void read_optional(const Json& object, std::string_view member, const std::strin
     }
 }
 
-long read_integer(const Json& json, const std::string& where, long min, long max) {
+// 64 bits wide everywhere: a seed runs to 2^32 - 1, past a 32-bit long.
+std::int64_t read_integer(const Json& json, const std::string& where, std::int64_t min, std::int64_t max) {
     if (!json.is_number_integer()) fail_reading(where, "expected a whole number");
-    const long value = json.get<long>();
+    const std::int64_t value = json.get<std::int64_t>();
     if (value < min || value > max) {
         fail_reading(where, std::to_string(value) + " is outside " + std::to_string(min) + " to " +
                                 std::to_string(max));

@@ -27,12 +27,18 @@ constexpr StepTable make_steps() {
 
 constexpr StepTable kSteps = make_steps();
 
-// The cost of the shortest route across an open grid, 1000 * max + 414 *
-// min of the sides written without a min or max, which vectorises better
-// over several goals.
+// The octile distance, side * max + (diagonal - side) * min of |dx| and
+// |dy|, in the equal form half a diagonal * (|dx| + |dy|) + (side - half a
+// diagonal) * ||dx| - |dy||, which has no min or max and so vectorises
+// better over several goals.
+constexpr int kHalfDiagonal = static_cast<int>(PathSearch::kDiagonalCost / 2);
+static_assert(PathSearch::kDiagonalCost % 2 == 0);
+
 std::uint32_t octile(int dx, int dy) {
-    const auto ax = std::abs(dx), ay = std::abs(dy);
-    return static_cast<std::uint32_t>(707 * (ax + ay) + 293 * std::abs(ax - ay));
+    const int ax = std::abs(dx), ay = std::abs(dy);
+    return static_cast<std::uint32_t>(kHalfDiagonal * (ax + ay) +
+                                      (static_cast<int>(PathSearch::kSideCost) - kHalfDiagonal) *
+                                          std::abs(ax - ay));
 }
 
 }  // namespace

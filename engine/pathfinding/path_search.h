@@ -51,6 +51,8 @@ class PathSearch {
   private:
     // More than the widest spread of open totals, 2 * kDiagonalCost.
     static constexpr std::uint32_t kRing = 4096;
+    static_assert(kRing > 2 * kDiagonalCost && kRing % 64 == 0);
+    static_assert(GridGraph::kMaxSide <= 0xffff, "an entry keeps a column and a row in 16 bits");
     static constexpr std::uint8_t kNoParent = 8;
     static constexpr std::int32_t kNone = -1;
 

@@ -1,6 +1,7 @@
 #include "game/data/player_data.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -42,8 +43,8 @@ int furthest_unlocked(const ChapterList& list) {
 }
 
 bool was_line_level(std::size_t old_position) {
-    return std::ranges::find(kVersion0LinePositions, static_cast<int>(old_position)) !=
-           std::end(kVersion0LinePositions);
+    return std::find(std::begin(kVersion0LinePositions), std::end(kVersion0LinePositions),
+                     static_cast<int>(old_position)) != std::end(kVersion0LinePositions);
 }
 
 // Counters stop at the ends of int instead of overflowing.

@@ -88,6 +88,11 @@ void Props::on_trigger_enter(const engine::Contact& contact) {
     if (!self) return;
     // A sprung stake stays on the map, broken; it must not cost the hero twice.
     if (prop_type == PropType::TRAPINCREASE) is_active = false;
+    // A bomb stays until its animation ends; the hero walking on through it
+    // must not set it off again and halve its power twice.
+    if (prop_type == PropType::TRAPDOUBLE) {
+        if (engine::BoxCollider* box = m_box.get()) box->set_enabled(false);
+    }
     react_to_taking();
 }
 

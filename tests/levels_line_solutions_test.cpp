@@ -1,0 +1,127 @@
+// The shipped line-mode levels played through the headless runner: each is
+// won by its own solution, and each is a puzzle: opening the gate of its
+// last move first loses. The set as a whole teaches what the mode has.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/content/game_content.h"
+#include "game/content/level_scene.h"
+#include "game/content/line_level_scene.h"
+#include "game/content/sim_script.h"
+#include "game/content/simulation.h"
+#include "tests/support/levels_shipped.h"
+#include "tests/support/runner_content.h"
+
+namespace {
+
+using test_support::Json;
+
+std::vector<int> line_level_indexes() {
+    std::vector<int> indexes;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(test_support::shipped_content() / "levels")) {
+        int index = 0;
+        if (entry.path().extension() == ".json" &&
+            Quillon::is_line_level_name(entry.path().stem().string(), &index))
+            indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+std::string scene_of(int index) {
+    return "map_1_" + std::to_string(index);
+}
+
+Quillon::LineLevelFile line_level(int index) {
+    const std::filesystem::path file =
+        test_support::shipped_content() / Quillon::level_file_of(scene_of(index));
+    return Quillon::read_line_level_file(file, file.string());
+}
+
+struct Played {
+    Quillon::SimOutcome outcome;
+    Json end;
+};
+
+Played play(int index, const Json& script) {
+    Quillon::SimOptions options;
+    options.target = scene_of(index);
+    std::ostringstream trace;
+    Played played;
+    played.outcome = Quillon::run_simulation(options, trace, script);
+    played.end = test_support::trace_lines(trace.str()).back();
+    return played;
+}
+
+class ShippedLineLevel : public testing::TestWithParam<int> {};
+
+TEST_P(ShippedLineLevel, isWonByItsOwnSolution) {
+    const Quillon::LineLevelFile level = line_level(GetParam());
+    const Played run = play(GetParam(), Quillon::solution_script(level.solution));
+    ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+    EXPECT_EQ(run.end["is_win"], true);
+    EXPECT_EQ(run.end["over"], true);
+}
+
+// The last move of every solution opens the way to the strongest foe; made
+// first, the hero meets it too weak and the level is lost.
+TEST_P(ShippedLineLevel, openingTheLastGateFirstLoses) {
+    const Quillon::LineLevelFile level = line_level(GetParam());
+    ASSERT_GE(level.solution.size(), 2u) << "a one-move level has no wrong order";
+    const auto& [pressed, released] = level.solution.back();
+    const Json script =
+        Json::array({Json{{"wait_until", "idle"}},
+                     Json{{"drag", Json::array({"map/lights/" + pressed, "map/lights/" + released})}},
+                     Json{{"wait_until", "failed"}}});
+    const Played run = play(GetParam(), script);
+    ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+    EXPECT_EQ(run.end["is_win"], false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLineLevel, testing::ValuesIn(line_level_indexes()),
+                         [](const testing::TestParamInfo<int>& level) { return scene_of(level.param); });
+
+// What the set teaches, read from the files: the table lists each level's
+// mission, and somewhere in the set are a tutorial, group fights, captives,
+// the props and traps, marshal points, a boss and every season.
+TEST(ShippedLineLevels, missionTableAgreesAndTheSetCoversTheMode) {
+    const Json table = test_support::read_json_file(test_support::shipped_content() / "tables/missions.json");
+    const Json& missions = table.at("line_mission_data");
+    const std::vector<int> indexes = line_level_indexes();
+    ASSERT_GE(indexes.size(), 10u);
+    ASSERT_EQ(missions.size(), indexes.size());
+    std::set<std::string> seen;
+    for (int index : indexes) {
+        const Quillon::LineLevelFile level = line_level(index);
+        EXPECT_EQ(missions[static_cast<std::size_t>(index)].get<int>(), Quillon::to_int(level.mission_type))
+            << scene_of(index);
+        seen.insert("mission " + level.mission);
+        seen.insert("season " + level.season);
+        if (level.tutorial) seen.insert("tutorial");
+        if (!level.marshal_points.empty()) seen.insert("marshal point");
+        int enemies = 0;
+        for (const Quillon::LineLevelItem& item : level.items) {
+            seen.insert(item.kind());
+            if (item.enemy) ++enemies;
+            if (item.prop) seen.insert("prop " + item.prop->type);
+        }
+        if (enemies >= 2) seen.insert("group fight");
+        if (enemies >= 3) seen.insert("group of three");
+    }
+    EXPECT_TRUE(line_level(0).tutorial.has_value()) << "the first level shows the first rope move";
+    for (const char* wanted : {"mission FIGHT", "mission BOSS", "mission SAVE", "season SPRING",
+                               "season SUMMER", "season AUTUMN", "season WINTER", "tutorial", "marshal point",
+                               "captive", "princess", "boss", "group fight", "group of three"})
+        EXPECT_TRUE(seen.contains(wanted)) << wanted;
+    for (const char* kind : {"DOUBLE", "INCREASE", "TRAPINCREASE", "TRAPDOUBLE"})
+        EXPECT_TRUE(seen.contains(std::string("prop ") + kind)) << kind;
+}
+
+}  // namespace

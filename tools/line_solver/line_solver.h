@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/content/line_level_file.h"
+
+// Finds the rope moves that win a line-mode level by playing candidate move
+// sequences through the headless runner, so that the walls, the grid, the
+// hero's planning and the fights are the game's own and not a model of them.
+namespace Quillon::line_solver {
+
+struct SolverOptions {
+    std::uint64_t seed = 1;
+    std::filesystem::path content_dir;  // empty: the build's content folder
+    int depth = 3;                      // the longest sequence tried
+};
+
+// The two end lights of every rope, by rope name.
+using RopeEnds = std::map<std::string, std::array<std::string, 2>>;
+
+// How a run of some moves ended.
+struct MovesOutcome {
+    bool won = false;
+    bool over = false;  // a result screen is up
+    int power = 0;
+    int squad = 0;
+    RopeEnds ropes;     // where the ropes hang at the end
+    std::string fault;  // why the run could not be played; empty when it was
+};
+
+// Plays `moves` on the line level file at `file`, each once the level waits
+// for the player, and then waits until the level has settled.
+MovesOutcome play_moves(const std::filesystem::path& file, const std::vector<RopeMove>& moves,
+                        const SolverOptions& options);
+
+// The moves a player can make with the ropes where they hang: press either
+// end of a rope, release over any other empty light.
+std::vector<RopeMove> moves_from(const LineLevelFile& level, const RopeEnds& ropes);
+
+// Where the ropes hang before any move.
+RopeEnds starting_ropes(const LineLevelFile& level);
+
+struct Ending {
+    enum class Kind { won, lost, stranded };
+    Kind kind = Kind::won;
+    std::vector<RopeMove> moves;
+    int power = 0;
+};
+
+struct Solution {
+    std::optional<std::vector<RopeMove>> shortest;  // the first shortest winning sequence
+    int wins = 0;
+    int losses = 0;
+    int stranded = 0;  // sequences at the depth limit, neither won nor lost
+    int runs = 0;
+    // Every first move and how the best sequence starting with it ended.
+    std::vector<Ending> first_moves;
+    std::vector<Ending> endings;
+    std::string fault;
+};
+
+// Breadth-first over rope moves. A move the game refuses (the rope springs
+// back) changes nothing and is not followed; sequences that bring the ropes,
+// power and squad to a state already seen are not followed either.
+Solution solve(const std::filesystem::path& file, const LineLevelFile& level, const SolverOptions& options);
+
+}  // namespace Quillon::line_solver

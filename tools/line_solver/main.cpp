@@ -1,0 +1,149 @@
+// line-solver: finds the shortest winning rope moves of line-mode level
+// files by playing candidate sequences through the headless runner, and
+// with --check also replays each file's own solution.
+//
+//   line-solver [--seed N] [--content DIR] [--depth N] [--check] [--all] LEVEL_FILE...
+//
+// --all lists every sequence the search played to its end. --check fails a
+// level whose own solution does not win, or whose every first move wins
+// (a level without a wrong move is no puzzle).
+//
+// Exit status: 0 when every level has a winning sequence (and, with
+// --check, passes the check), 1 otherwise, 2 on a wrong command line.
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/json/record.h"
+#include "engine/scene/scene_error.h"
+#include "game/content/game_content.h"
+#include "game/content/sim_script.h"
+#include "game/content/simulation.h"
+#include "tools/line_solver/line_solver.h"
+
+namespace {
+
+using Quillon::line_solver::Ending;
+using Quillon::line_solver::SolverOptions;
+
+int usage(const std::string& problem) {
+    std::cerr
+        << "line-solver: " << problem << "\n"
+        << "usage: line-solver [--seed N] [--content DIR] [--depth N] [--check] [--all] LEVEL_FILE...\n";
+    return 2;
+}
+
+const char* name_of(Ending::Kind kind) {
+    switch (kind) {
+        case Ending::Kind::won:
+            return "won";
+        case Ending::Kind::lost:
+            return "lost";
+        case Ending::Kind::stranded:
+            return "stranded";
+    }
+    return "";
+}
+
+std::string moves_text(const std::vector<Quillon::RopeMove>& moves) {
+    return engine::json::Json(moves).dump();
+}
+
+struct Flags {
+    bool check = false;
+    bool all = false;
+};
+
+// The level's own solution played as the runner's --solution plays it.
+bool own_solution_wins(const std::filesystem::path& file, const Quillon::LineLevelFile& level,
+                       const SolverOptions& options) {
+    Quillon::SimOptions sim;
+    sim.seed = options.seed;
+    sim.content_dir = options.content_dir;
+    sim.target = file.string();
+    std::ostringstream trace;
+    return Quillon::run_simulation(sim, trace, Quillon::solution_script(level.solution)).exit_code ==
+           Quillon::kRunFinished;
+}
+
+bool report(const std::filesystem::path& file, const SolverOptions& options, Flags flags) {
+    Quillon::LineLevelFile level;
+    try {
+        level = Quillon::read_line_level_file(file, file.string());
+    } catch (const engine::SceneError& e) {
+        std::cout << file.string() << ": " << e.what() << "\n";
+        return false;
+    }
+    const std::string name = file.stem().string();
+    const Quillon::line_solver::Solution found = Quillon::line_solver::solve(file, level, options);
+    if (!found.fault.empty()) {
+        std::cout << name << ": a run failed: " << found.fault << "\n";
+        return false;
+    }
+    // With --check the level's own solution, replayed below, proves a win
+    // that a shallow search need not find.
+    bool good = found.shortest.has_value() || flags.check;
+    std::cout << name << ": ";
+    if (found.shortest) {
+        std::cout << "\"solution\": " << moves_text(*found.shortest);
+    } else {
+        std::cout << "no winning sequence within " << options.depth << " moves";
+    }
+    std::cout << "  (" << found.wins << " winning, " << found.losses << " losing, " << found.stranded
+              << " stranded; " << found.runs << " runs)\n";
+    int first_wins = 0;
+    for (const Ending& first : found.first_moves) {
+        std::cout << "  first move " << moves_text(first.moves) << ": " << name_of(first.kind) << "\n";
+        if (first.kind == Ending::Kind::won) ++first_wins;
+    }
+    if (flags.all) {
+        for (const Ending& ending : found.endings)
+            std::cout << "  " << name_of(ending.kind) << " with power " << ending.power << ": "
+                      << moves_text(ending.moves) << "\n";
+    }
+    if (flags.check) {
+        const bool wins = own_solution_wins(file, level, options);
+        std::cout << name << ": its own solution " << moves_text(level.solution)
+                  << (wins ? " wins" : " does not win") << "\n";
+        good = good && wins;
+        if (!found.first_moves.empty() && first_wins == static_cast<int>(found.first_moves.size())) {
+            std::cout << name << ": every first move wins\n";
+            good = false;
+        }
+    }
+    return good;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SolverOptions options;
+    Flags flags;
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg == "--check") {
+            flags.check = true;
+        } else if (arg == "--all") {
+            flags.all = true;
+        } else if (arg == "--seed" && has_value) {
+            options.seed = std::stoull(argv[++i]);
+        } else if (arg == "--content" && has_value) {
+            options.content_dir = argv[++i];
+        } else if (arg == "--depth" && has_value) {
+            options.depth = std::stoi(argv[++i]);
+            if (options.depth < 1) return usage("--depth takes a number of at least 1");
+        } else if (arg.starts_with("--")) {
+            return usage("unknown option " + arg);
+        } else {
+            files.emplace_back(arg);
+        }
+    }
+    if (files.empty()) return usage("no level file");
+    bool all_good = true;
+    for (const auto& file : files) all_good = report(file, options, flags) && all_good;
+    return all_good ? 0 : 1;
+}
