@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -20,10 +21,11 @@ extern char** environ;
 namespace test_support {
 
 // Runs `command` (the program looked up on PATH) with no display to open:
-// DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER gone. Its standard output
-// goes to `output` (/dev/null when empty). Returns its exit status, -1 if it
-// could not run.
-inline int run_without_display(std::vector<std::string> command, const std::string& output = "") {
+// DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER gone, `extra_environment`
+// ("NAME=value") added. Its standard output goes to `output` (/dev/null
+// when empty). Returns its exit status, -1 if it could not run.
+inline int run_without_display(std::vector<std::string> command, const std::string& output = "",
+                               const std::vector<std::string>& extra_environment = {}) {
     std::vector<char*> argv;
     for (std::string& a : command) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -33,8 +35,13 @@ inline int run_without_display(std::vector<std::string> command, const std::stri
         if (entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=") ||
             entry.starts_with("SDL_VIDEODRIVER="))
             continue;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        if (std::any_of(extra_environment.begin(), extra_environment.end(),
+                        [&](const std::string& extra) { return extra.starts_with(name); }))
+            continue;  // replaced
         kept.push_back(entry);
     }
+    kept.insert(kept.end(), extra_environment.begin(), extra_environment.end());
     std::vector<char*> envp;
     for (std::string& e : kept) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -78,6 +85,9 @@ inline PngPicture read_png(const std::filesystem::path& file) {
             std::memcpy(
                 picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width),
                 data + y * stride, static_cast<std::size_t>(picture.width) * 4);
+        // A picture without alpha leaves the top byte undefined: it is opaque.
+        if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24)
+            for (std::uint32_t& p : picture.pixels) p |= 0xff000000u;
     }
     cairo_surface_destroy(image);
     return picture;

@@ -1,5 +1,6 @@
 // The desktop app drawing frames without any display: the picture has the
-// window's size and shows the game, and a bad command line is refused.
+// window's size and shows the game; a bad command line, and the window
+// without a display to open it on, are refused with their own status.
 #include <gtest/gtest.h>
 
 #ifdef QUILLON_APP_PATH
@@ -90,6 +91,9 @@ TEST_F(AppScreenshot, FaultsEndWithTheirOwnStatus) {
         {{"--level", "map_0_0", "--prefs", prefs(), "--screenshot", file("x.png"), "--after", "0", "--script",
           file("bad_step.json")},
          3},
+        // The window with no display: refused, not opened unseen on SDL's off-screen driver.
+        {{"--level", "map_0_0", "--prefs", prefs(), "--report-frames", "1"}, 4},
+        {{"--screenshot", file("x.png"), "--after", "1", "--report-frames", "1"}, 1},
     };
     for (const Case& c : cases) {
         std::string line;

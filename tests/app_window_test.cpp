@@ -6,6 +6,7 @@
 #ifdef QUILLON_APP_PATH
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -17,10 +18,16 @@ namespace {
 TEST(AppWindow, ReportsItsFirstFrameAndFrameRateOnAVirtualDisplay) {
     test_support::TempFolder folder;
     const std::string output = (folder.path() / "report.txt").string();
+    // A window's OpenGL driver and SDL's D-Bus link keep memory to the end,
+    // which the leak checker of a sanitizer build would count as the app's
+    // (the off-screen runs in the other tests are checked for leaks).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string no_leak_check =
+        std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0";
     const int status = test_support::run_without_display(
         {"xvfb-run", "--auto-servernum", QUILLON_APP_PATH, "--level", "map_0_0", "--prefs",
          (folder.path() / "prefs").string(), "--report-frames", "0.5"},
-        output);
+        output, {no_leak_check});
     ASSERT_NE(status, -1) << "xvfb-run is missing: tools/setup.sh test installs xvfb";
     ASSERT_EQ(status, 0);
     std::ifstream in(output);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages a task needs, and only those that are missing,
 # so that a fresh machine is ready with one command and a ready one is not slowed.
-# Usage: tools/setup.sh test|play|bench
+# Usage: tools/setup.sh test|play|bench|web
 set -eu
 
 base="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev clang-format"
@@ -11,11 +11,15 @@ base="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev nlohmann-j
 window="libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libfontconfig-dev fonts-wqy-microhei pkg-config"
 # A virtual display (xvfb-run needs xauth too): a test opens the real window on it.
 display="xvfb xauth"
+# The web page: Debian's Emscripten (with node), the JSON headers it borrows,
+# Chromium and the Chinese font for the browser tests (npm comes with node).
+web="emscripten nodejs nlohmann-json3-dev chromium fonts-wqy-microhei python3 cmake ninja-build make"
 case "${1:-test}" in
   test)  wanted="$base $window $display libbenchmark-dev libbox2d-dev" ;;
   bench) wanted="$base $window libbenchmark-dev libbox2d-dev" ;;
   play)  wanted="$base $window" ;;
-  *) echo "usage: $0 test|play|bench" >&2; exit 2 ;;
+  web)   wanted="$web" ;;
+  *) echo "usage: $0 test|play|bench|web" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -75,9 +75,11 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
             report->presented(FrameReport::Clock::now(), work);
             if (report->finished()) break;
         }
-        // Without vsync (a software renderer, or a driver that refuses it) keep to about 60 frames a second.
+        // Without vsync, or where presenting did not wait for it after all (a
+        // virtual display may claim it), keep to about 60 frames a second.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
-        if (!vsync && spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        if ((!vsync || spent < kFrameSeconds / 4.0) && spent < kFrameSeconds)
+            SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
     }
     if (report) report->write(std::cout, renderer, vsync);
 }

@@ -39,6 +39,8 @@ std::vector<std::uint32_t> SdlOffscreen::pixels() const {
     const auto* rows = static_cast<const unsigned char*>(surface_->pixels);
     for (int y = 0; y < surface_->h; ++y)
         std::memcpy(out.data() + static_cast<std::size_t>(y) * width, rows + y * surface_->pitch, width * 4);
+    // Blending rounds the alpha of an opaque picture a little below 255 in places; it is opaque all the same.
+    for (std::uint32_t& p : out) p |= 0xff000000u;
     return out;
 }
 
@@ -46,7 +48,8 @@ std::string SdlOffscreen::save_png(const std::filesystem::path& file) const {
     flush();
     if (SDL_BYTEORDER != SDL_LIL_ENDIAN) return "PNG saving assumes a little-endian machine";
     // The picture is opaque (the painter clears it first), so it is written
-    // without an alpha channel: a quarter smaller.
+    // without an alpha channel: smaller, and without the alpha a little below
+    // 255 that blending leaves in places, which made some pixels translucent.
     cairo_surface_t* image =
         cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface_->pixels), CAIRO_FORMAT_RGB24,
                                             surface_->w, surface_->h, surface_->pitch);

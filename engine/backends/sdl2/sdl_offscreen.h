@@ -23,7 +23,7 @@ class SdlOffscreen {
     SDL_Renderer* renderer() const { return renderer_; }
     // Carries out the drawing SDL has queued (pixels() and save_png() do too).
     void flush() const;
-    // What has been drawn: ARGB pixels, row by row from the top.
+    // What has been drawn: opaque ARGB pixels, row by row from the top.
     std::vector<std::uint32_t> pixels() const;
     // Empty on success, else why it failed.
     std::string save_png(const std::filesystem::path& file) const;
