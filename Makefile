@@ -1,7 +1,7 @@
 # The two commands of the README: `make test` and `make play`.
 # Everything else here is a convenience for developers.
 
-.PHONY: test play setup sanitize bench format format-check clean
+.PHONY: test play setup sanitize bench format format-check clean web serve web-test
 
 test:
 	tools/setup.sh test
@@ -24,6 +24,21 @@ bench:
 	cmake --preset release
 	cmake --build --preset release
 	for bench in build/release/bench/*_bench; do "$$bench" || exit 1; done
+
+# The game in a web page (docs/web.md): build/web/, served on localhost by
+# `make serve` (PORT=8080), tested in Chromium by `make web-test`.
+web:
+	tools/setup.sh web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+		-DQUILLON_WEB_PAGE_DIR=$(CURDIR)/build/web
+	NODE_PATH=/usr/share/nodejs cmake --build build/web-cmake -j4
+	@web/size_report.sh build/web
+
+serve: web
+	python3 web/serve.py $(or $(PORT),8080)
+
+web-test: web
+	web/run_tests.sh
 
 format:
 	tools/format.sh

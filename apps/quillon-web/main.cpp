@@ -1,0 +1,229 @@
+// quillon-web: the game in a web page. The page (web/index.html) holds the
+// canvas; the browser backend (engine/backends/web) draws on it, plays its
+// sound and keeps the preferences in localStorage. See docs/web.md.
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/ads/ad_mediation.h"
+#include "engine/backends/web/local_storage_preference_store.h"
+#include "engine/backends/web/web_audio_device.h"
+#include "engine/backends/web/web_bridge.h"
+#include "engine/backends/web/web_painter.h"
+#include "engine/core/camera.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+#include "engine/json/record.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/ui_layout.h"
+#include "engine/render/ui_pointer.h"
+#include "engine/scene/scene_error.h"
+#include "engine/scene/scene_files.h"
+#include "game/content/game_content.h"
+#include "game/content/level_waiting.h"
+#include "game/content/sim_services.h"
+#include "game/content/sim_trace.h"
+#include "game/data/holder.h"
+#include "game/hero/player_controller.h"
+#include "game/level/game_controller.h"
+
+namespace {
+
+using engine::json::Json;
+
+// A phone's screen: the game always sees these pixels, the page shows them scaled.
+constexpr engine::Vec2 kGameScreen{1080.0f, 1920.0f};
+// A stall (a background tab, a debugger) is not played as one long frame.
+constexpr double kLongestFrame = 0.1;
+// The most trace the page keeps for its test API.
+constexpr std::size_t kTraceBytes = 4u << 20;
+
+// The game in the page, with what the page's test API reads: the trace of
+// what was shown, heard, loaded and saved, as the headless runner writes it.
+class WebGame {
+  public:
+    WebGame() : trace_writer_(trace_) {
+        engine::WorldOptions options;
+        options.content_dir = "/content";
+        options.screen_size = kGameScreen;
+        options.audio = std::make_unique<engine::WebAudioDevice>();
+        options.preferences = std::make_unique<Quillon::RecordingPreferenceStore>(
+            std::make_unique<engine::LocalStoragePreferenceStore>(),
+            [this](std::string_view key, std::string_view value) {
+                const Json stored = Json::parse(value, nullptr, false);
+                trace_writer_.write(now(), Json{{"type", "save"},
+                                                {"key", key},
+                                                {"value", stored.is_discarded() ? Json(value) : stored}});
+            });
+        world_ = std::make_unique<engine::World>(std::move(options));
+        world_->log().add_sink([](engine::LogLevel level, std::string_view line) {
+            if (level != engine::LogLevel::Info) std::cerr << "quillon: " << line << '\n';
+        });
+        world_->service<engine::AdMediation>();
+        Quillon::install_game_content(*world_);
+        pointer_ = std::make_unique<engine::UiPointer>(*world_);
+        pointer_->set_adverts(&world_->service<engine::AdMediation>());
+        const std::string first = world_->scenes().name_of(0);
+        world_->load_scene_now(first);
+        const engine::SceneBuildReport& report = world_->service<engine::SceneBuildReport>();
+        if (report.scene == first && report.error) throw engine::SceneError(*report.error);
+        watcher_.observe(*world_, trace_writer_);
+    }
+
+    void frame() {
+        const double seconds = emscripten_get_now() / 1000.0;
+        const double elapsed = last_ < 0.0 ? 1.0 / 60.0 : std::clamp(seconds - last_, 0.0, kLongestFrame);
+        last_ = seconds;
+        window_ = painter_.prepare_canvas();
+        pointer_->set_window_size(window_);
+        world_->run_frame(static_cast<float>(elapsed));
+        watcher_.observe(*world_, trace_writer_);
+        keep_trace_bounded();
+        engine::DrawOptions draw;
+        draw.window_size = window_;
+        draw.adverts = &world_->service<engine::AdMediation>();
+        draw.pressed = pointer_->pressed_button();
+        painter_.paint(engine::build_draw_list(*world_, draw));
+    }
+
+    void pointer(int kind, engine::Vec2 at) {
+        if (window_.x <= 0.0f) return;  // nothing shown yet to touch
+        switch (kind) {
+            case 0:
+                return pointer_->press(at);
+            case 1:
+                return pointer_->move(at);
+            default:
+                return pointer_->release(at);
+        }
+    }
+
+    const std::string& trace() {
+        trace_text_ = trace_.str();
+        return trace_text_;
+    }
+
+    // The scene, the level's state (won, failed, idle: waiting for the
+    // player, playing; none outside a level), the hero's power and the saved
+    // player record.
+    const std::string& state() {
+        Json state{{"scene", world_->scene_name()}};
+        const Quillon::GameController* level = Quillon::GameController::instance.get();
+        if (level == nullptr) {
+            state["level"] = nullptr;
+        } else if (level->is_win) {
+            state["level"] = "won";
+        } else if (level->over_) {
+            state["level"] = "failed";
+        } else {
+            state["level"] = Quillon::level_waits_for_player(*world_) ? "idle" : "playing";
+        }
+        const Quillon::PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
+        state["power"] = hero != nullptr ? Json(hero->combat_effectiveness) : Json(nullptr);
+        state["record"] = nullptr;
+        if (const Quillon::Holder* holder = Quillon::Holder::instance.get()) {
+            const auto stored = world_->preferences().get_string(holder->player_data.record_name());
+            if (stored) state["record"] = Json::parse(*stored, nullptr, false);
+            if (state["record"].is_discarded()) state["record"] = *stored;
+        }
+        state_text_ = state.dump();
+        return state_text_;
+    }
+
+    // Where the shown object at `path` is on the canvas: the middle of a UI
+    // element's rectangle, or a world object's position through the main
+    // camera. Null when there is no such shown object.
+    const std::string& screen_point(const std::string& path) {
+        const engine::SceneObject* object = world_->find(path);
+        Json point = nullptr;
+        if (object != nullptr) {
+            const engine::ScreenLayout layout = pointer_->layout();
+            bool on_canvas = false;
+            for (const engine::UiElement& e : engine::lay_out_ui(*world_, layout, nullptr)) {
+                if (e.object != object) continue;
+                const engine::Vec2 middle = (e.rect_min + e.rect_max) * 0.5f;
+                const engine::Vec2 at = e.local_to_window.apply(engine::Vec3(middle)).xy();
+                point = Json{{"x", at.x}, {"y", at.y}};
+                on_canvas = true;
+                break;
+            }
+            const engine::Camera* camera = world_->main_camera();
+            if (!on_canvas && camera != nullptr) {
+                const engine::Vec2 at =
+                    layout.game_to_window(camera->world_to_screen_point(object->transform().position()));
+                point = Json{{"x", at.x}, {"y", at.y}};
+            }
+        }
+        point_text_ = point.dump();
+        return point_text_;
+    }
+
+  private:
+    double now() const { return world_ ? world_->clock().time() : 0.0; }
+
+    // A page left open for hours must not grow without end: past the bound
+    // the older half of the trace is dropped, whole lines at a time.
+    void keep_trace_bounded() {
+        if (trace_.tellp() < static_cast<std::streamoff>(kTraceBytes)) return;
+        const std::string text = trace_.str();
+        const std::size_t cut = text.find('\n', text.size() / 2);
+        trace_.str(cut == std::string::npos ? std::string() : text.substr(cut + 1));
+        trace_.seekp(0, std::ios::end);
+    }
+
+    std::ostringstream trace_;
+    Quillon::TraceWriter trace_writer_;
+    Quillon::WorldWatcher watcher_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::UiPointer> pointer_;
+    engine::WebPainter painter_;
+    engine::Vec2 window_;
+    double last_ = -1.0;
+    std::string trace_text_, state_text_, point_text_;
+};
+
+// The page's one game: its entry points below are the exports the page calls.
+WebGame* game = nullptr;
+
+void run_frame(void*) {
+    game->frame();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void quillon_web_pointer(int kind, float x, float y) {
+    if (game != nullptr) game->pointer(kind, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quillon_web_trace() {
+    return game != nullptr ? game->trace().c_str() : "";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quillon_web_state() {
+    return game != nullptr ? game->state().c_str() : "null";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quillon_web_screen_point(const char* path) {
+    return game != nullptr ? game->screen_point(path).c_str() : "null";
+}
+}
+
+int main() {
+    try {
+        game = new WebGame();  // lives as long as the page
+    } catch (const std::exception& e) {
+        std::cerr << "quillon: the game cannot start: " << e.what() << '\n';
+        return 2;
+    }
+    quillon_input_attach();
+    // Frames come from requestAnimationFrame; main returns and the page goes on.
+    emscripten_set_main_loop_arg(run_frame, nullptr, 0, 0);
+    return 0;
+}

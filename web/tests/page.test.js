@@ -1,0 +1,214 @@
+// The game's web page in Chromium: it starts, a player taps through the start
+// screen and the menu into the first level and wins it with real touches,
+// and the progress is still there after a reload. Screenshots of the start
+// screen, the menu and the level go to build/web-test/.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const page_folder = process.env.QUILLON_WEB_PAGE || path.join(root, 'build', 'web');
+const shots = path.join(root, 'build', 'web-test');
+const first_level = JSON.parse(fs.readFileSync(path.join(root, 'content', 'levels', 'map_0_0.json'), 'utf8'));
+const levels = JSON.parse(fs.readFileSync(path.join(root, 'content', 'tables', 'missions.json'), 'utf8'))
+  .default_mission_data.length;
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+let server;
+let browser;
+let origin;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(page_folder, 'index.html')), `no page in ${page_folder}: run make web`);
+  fs.mkdirSync(shots, { recursive: true });
+  server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(page_folder, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(page_folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  const args = [];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// Polls `check` in the page until it returns something truthy.
+async function until(page, what, check, arg, timeout = 30000) {
+  try {
+    const handle = await page.waitForFunction(check, arg, { timeout, polling: 100 });
+    return handle.jsonValue();
+  } catch (e) {
+    const state = await page.evaluate(() => window.quillon.state()).catch(() => null);
+    throw new Error(`${what} did not happen in ${timeout / 1000} s; state ${JSON.stringify(state)}`);
+  }
+}
+
+async function open(page) {
+  const started = Date.now();
+  await page.goto(`${origin}/index.html`);
+  await until(page, 'the first frame', () => window.quillon.firstFrameMs !== null || window.quillon.failed, null, 10000);
+  const failed = await page.evaluate(() => window.quillon.failed);
+  assert.equal(failed, null);
+  return { first_frame_ms: await page.evaluate(() => window.quillon.firstFrameMs), waited_ms: Date.now() - started };
+}
+
+// A touch on the shown object at `object_path`, where the page draws it.
+async function tap(page, object_path) {
+  const at = await page.evaluate((p) => window.quillon.screenPoint(p), object_path);
+  assert.ok(at, `"${object_path}" is not shown`);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// Taps a button until the scene it leads to is loaded: buttons take taps
+// only once their entrance has played.
+async function tap_into(page, button, scene) {
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    if ((await page.evaluate(() => window.quillon.state().scene)) === scene) return;
+    if (await page.evaluate((p) => window.quillon.screenPoint(p) !== null, button)) await tap(page, button);
+    await page.waitForTimeout(500);
+  }
+  assert.equal(await page.evaluate(() => window.quillon.state().scene), scene, `${button} did not lead to ${scene}`);
+}
+
+// The level waits for the player and has for a second (the runner's idle).
+async function settle(page) {
+  let quiet = 0;
+  for (let i = 0; i < 600 && quiet < 10; ++i) {
+    const state = await page.evaluate(() => window.quillon.state());
+    if (state.level === 'won' || state.level === 'failed') return state.level;
+    quiet = state.level === 'idle' ? quiet + 1 : 0;
+    await page.waitForTimeout(100);
+  }
+  return (await page.evaluate(() => window.quillon.state())).level;
+}
+
+// A screenshot that shows a picture: many colours across the canvas.
+async function shot(page, name) {
+  await page.screenshot({ path: path.join(shots, `${name}.png`) });
+  const colours = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const seen = new Set();
+    const step = Math.max(1, Math.floor(data.length / 4 / 5000)) * 4;
+    for (let i = 0; i < data.length; i += step) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  });
+  assert.ok(colours > 30, `${name}: only ${colours} colours drawn`);
+}
+
+function texts_at(trace, object_path) {
+  return trace.filter((l) => l.type === 'text' && l.path === object_path).map((l) => l.text);
+}
+
+const level_line = 'Canvas/menu/levelBar/chapterText';
+
+test('a player wins the first level in the page and finds the progress kept after a reload', async () => {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 2,
+    hasTouch: true,
+    isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+
+  const opened = await open(page);
+  console.log(`first frame ${opened.first_frame_ms.toFixed(0)} ms after navigation (page load waited ${opened.waited_ms} ms)`);
+  await page.waitForTimeout(2500);
+  await shot(page, 'start');
+  assert.equal((await page.evaluate(() => window.quillon.state())).scene, 'start');
+  // The page may not make sound before a tap: the music waits for it.
+  const silent = await page.evaluate(() => window.quillon.audio());
+  assert.notEqual(silent.context, 'running');
+  assert.equal(silent.music, false);
+
+  await tap_into(page, 'Canvas/start screen/btnStart', 'Main');
+  await page.waitForTimeout(1000);
+  await shot(page, 'menu');
+  const menu_audio = await page.evaluate(() => window.quillon.audio());
+  assert.equal(menu_audio.music, true, `the menu's music plays: ${JSON.stringify(menu_audio)}`);
+  const menu_trace = await page.evaluate(() => window.quillon.trace());
+  assert.deepEqual(texts_at(menu_trace, level_line).slice(-1), [`关卡 1 / ${levels}`]);
+
+  await tap_into(page, 'Canvas/menu/btnStart', 'map_0_0');
+  await page.waitForTimeout(1000);
+  await shot(page, 'level');
+  for (const checkpoint of first_level.tips) {
+    const before_tap = await settle(page);
+    assert.equal(before_tap, 'idle', `the level did not wait for a tap on ${checkpoint}`);
+    await tap(page, `map/${checkpoint}`);
+    await page.waitForTimeout(1500);
+  }
+  await until(page, 'the won screen', () =>
+    window.quillon.trace().some((l) => l.type === 'screen' && l.name === 'success' && l.shown));
+  assert.equal((await page.evaluate(() => window.quillon.state())).level, 'won');
+  await page.waitForTimeout(1000);
+  const trace = await page.evaluate(() => window.quillon.trace());
+  const sounds = trace.filter((l) => l.type === 'sound').map((l) => l.name);
+  assert.ok(sounds.includes('关卡胜利2'), `the win was heard: ${sounds}`);
+  const saved = trace.filter((l) => l.type === 'save' && l.key === 'PlayerData');
+  assert.ok(saved.length > 0, 'the record was saved');
+  assert.equal(saved.slice(-1)[0].value.default_chapter_level, 1);
+  await shot(page, 'won');
+  const heard = await page.evaluate(() => window.quillon.audio());
+  assert.equal(heard.context, 'running', 'the first tap let the page make sound');
+  assert.ok(heard.clips.includes('关卡胜利2'), `the win sound went to Web Audio: ${heard.clips}`);
+
+  await page.reload();
+  await open(page);
+  const record = await until(page, 'the record', () => window.quillon.state() && window.quillon.state().record);
+  assert.equal(record.default_chapter_level, 1, 'the progress survived the reload');
+  assert.equal(record.default_chapter_msg[0].passed, true);
+  const stored = await page.evaluate(() => window.localStorage.getItem('quillon/PlayerData'));
+  assert.deepEqual(JSON.parse(stored), record, 'the record is one localStorage entry of the JSON text');
+  await page.waitForTimeout(2500);
+  await tap_into(page, 'Canvas/start screen/btnStart', 'Main');
+  await page.waitForTimeout(1000);
+  const after_reload = await page.evaluate(() => window.quillon.trace());
+  assert.deepEqual(texts_at(after_reload, level_line).slice(-1), [`关卡 2 / ${levels}`]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('on a wide screen the game is letterboxed and takes the mouse', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  await open(page);
+  await page.waitForTimeout(2500);
+  const bars = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const g = canvas.getContext('2d');
+    const at = (x, y) => Array.from(g.getImageData(x, y, 1, 1).data.slice(0, 3));
+    return { size: [canvas.width, canvas.height], left: at(5, 360), right: at(canvas.width - 5, 360), middle: at(640, 360) };
+  });
+  assert.deepEqual(bars.size, [1280, 720]);
+  assert.deepEqual(bars.left, [0, 0, 0], 'a bar left of the game');
+  assert.deepEqual(bars.right, [0, 0, 0], 'a bar right of the game');
+  assert.notDeepEqual(bars.middle, [0, 0, 0], 'the game in the middle');
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    if ((await page.evaluate(() => window.quillon.state().scene)) === 'Main') break;
+    const at = await page.evaluate(() => window.quillon.screenPoint('Canvas/start screen/btnStart'));
+    // The game's screen is 720 px high here: the button is inside the middle 405 px.
+    assert.ok(at.x > 437 && at.x < 843, `the start button at ${at.x} lies in the game's column`);
+    await page.mouse.click(at.x, at.y);
+    await page.waitForTimeout(500);
+  }
+  assert.equal(await page.evaluate(() => window.quillon.state().scene), 'Main');
+  await context.close();
+});
