@@ -153,18 +153,25 @@ void report(benchmark::State& state, const Path& path, std::uint64_t expanded) {
     pathfinding_bench::report_expansions(state, expanded);
 }
 
+// The same request over and over (to a point or to the nearest of several),
+// after one to warm the search's memory; counters from the last path.
+template <class To>
+void time_requests(benchmark::State& state, PathfindingSystem& system, Vec3 from, const To& to) {
+    Path path;
+    system.find_path(from, to, path);
+    const std::uint64_t before = system.expanded_nodes();
+    for (auto _ : state) {
+        system.find_path(from, to, path);
+        benchmark::DoNotOptimize(path.points.data());
+    }
+    report(state, path, system.expanded_nodes() - before);
+}
+
 template <Layout layout>
 void PointToPoint(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)), layout);
-    Path path;
     const Vec3 from = scene.near_corner(), to = scene.far_corner();
-    scene.system.find_path(from, to, path);
-    const std::uint64_t before = scene.system.expanded_nodes();
-    for (auto _ : state) {
-        scene.system.find_path(from, to, path);
-        benchmark::DoNotOptimize(path.points.data());
-    }
-    report(state, path, scene.system.expanded_nodes() - before);
+    time_requests(state, scene.system, from, to);
 }
 
 // From the middle to whichever of N random walkable nodes comes first.
@@ -175,14 +182,7 @@ void SeveralTargets(benchmark::State& state) {
     const int middle =
         scene.graph->nearest_walkable(scene.at({scene.graph->width() / 2, scene.graph->depth() / 2}).xy());
     const Vec3 from = scene.graph->node_position(middle);
-    Path path;
-    scene.system.find_path(from, targets, path);
-    const std::uint64_t before = scene.system.expanded_nodes();
-    for (auto _ : state) {
-        scene.system.find_path(from, targets, path);
-        benchmark::DoNotOptimize(path.points.data());
-    }
-    report(state, path, scene.system.expanded_nodes() - before);
+    time_requests(state, scene.system, from, targets);
 }
 
 // A target walled in: the path goes to the nearest node the start can reach.
@@ -195,15 +195,8 @@ void WalledInTarget(benchmark::State& state) {
                 scene.graph->set_walkable(scene.graph->node({box.x + dx, box.y + dy}), false);
         }
     }
-    Path path;
     const Vec3 from = scene.near_corner(), to = scene.at(box);
-    scene.system.find_path(from, to, path);
-    const std::uint64_t before = scene.system.expanded_nodes();
-    for (auto _ : state) {
-        scene.system.find_path(from, to, path);
-        benchmark::DoNotOptimize(path.points.data());
-    }
-    report(state, path, scene.system.expanded_nodes() - before);
+    time_requests(state, scene.system, from, to);
 }
 
 // Random boxes, a third of them turned, over a 128 x 128 grid of 0.25.

@@ -3,8 +3,6 @@
 // last move first loses. The set as a whole teaches what the mode has.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,27 +20,8 @@ namespace {
 
 using test_support::Json;
 
-std::vector<int> line_level_indexes() {
-    std::vector<int> indexes;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(test_support::shipped_content() / "levels")) {
-        int index = 0;
-        if (entry.path().extension() == ".json" &&
-            Quillon::is_line_level_name(entry.path().stem().string(), &index))
-            indexes.push_back(index);
-    }
-    std::sort(indexes.begin(), indexes.end());
-    return indexes;
-}
-
 std::string scene_of(int index) {
     return "map_1_" + std::to_string(index);
-}
-
-Quillon::LineLevelFile line_level(int index) {
-    const std::filesystem::path file =
-        test_support::shipped_content() / Quillon::level_file_of(scene_of(index));
-    return Quillon::read_line_level_file(file, file.string());
 }
 
 struct Played {
@@ -63,7 +42,7 @@ Played play(int index, const Json& script) {
 class ShippedLineLevel : public testing::TestWithParam<int> {};
 
 TEST_P(ShippedLineLevel, isWonByItsOwnSolution) {
-    const Quillon::LineLevelFile level = line_level(GetParam());
+    const Quillon::LineLevelFile level = test_support::shipped_line_level(GetParam());
     const Played run = play(GetParam(), Quillon::solution_script(level.solution));
     ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
     EXPECT_EQ(run.end["is_win"], true);
@@ -73,7 +52,7 @@ TEST_P(ShippedLineLevel, isWonByItsOwnSolution) {
 // The last move of every solution opens the way to the strongest foe; made
 // first, the hero meets it too weak and the level is lost.
 TEST_P(ShippedLineLevel, openingTheLastGateFirstLoses) {
-    const Quillon::LineLevelFile level = line_level(GetParam());
+    const Quillon::LineLevelFile level = test_support::shipped_line_level(GetParam());
     ASSERT_GE(level.solution.size(), 2u) << "a one-move level has no wrong order";
     const auto& [pressed, released] = level.solution.back();
     const Json script =
@@ -85,7 +64,8 @@ TEST_P(ShippedLineLevel, openingTheLastGateFirstLoses) {
     EXPECT_EQ(run.end["is_win"], false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLineLevel, testing::ValuesIn(line_level_indexes()),
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLineLevel,
+                         testing::ValuesIn(test_support::shipped_line_level_indexes()),
                          [](const testing::TestParamInfo<int>& level) { return scene_of(level.param); });
 
 // What the set teaches, read from the files: the table lists each level's
@@ -94,12 +74,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLineLevel, testing::ValuesIn(line_level_
 TEST(ShippedLineLevels, missionTableAgreesAndTheSetCoversTheMode) {
     const Json table = test_support::read_json_file(test_support::shipped_content() / "tables/missions.json");
     const Json& missions = table.at("line_mission_data");
-    const std::vector<int> indexes = line_level_indexes();
+    const std::vector<int> indexes = test_support::shipped_line_level_indexes();
     ASSERT_GE(indexes.size(), 10u);
     ASSERT_EQ(missions.size(), indexes.size());
     std::set<std::string> seen;
     for (int index : indexes) {
-        const Quillon::LineLevelFile level = line_level(index);
+        const Quillon::LineLevelFile level = test_support::shipped_line_level(index);
         EXPECT_EQ(missions[static_cast<std::size_t>(index)].get<int>(), Quillon::to_int(level.mission_type))
             << scene_of(index);
         seen.insert("mission " + level.mission);
@@ -115,7 +95,8 @@ TEST(ShippedLineLevels, missionTableAgreesAndTheSetCoversTheMode) {
         if (enemies >= 2) seen.insert("group fight");
         if (enemies >= 3) seen.insert("group of three");
     }
-    EXPECT_TRUE(line_level(0).tutorial.has_value()) << "the first level shows the first rope move";
+    EXPECT_TRUE(test_support::shipped_line_level(0).tutorial.has_value())
+        << "the first level shows the first rope move";
     for (const char* wanted : {"mission FIGHT", "mission BOSS", "mission SAVE", "season SPRING",
                                "season SUMMER", "season AUTUMN", "season WINTER", "tutorial", "marshal point",
                                "captive", "princess", "boss", "group fight", "group of three"})

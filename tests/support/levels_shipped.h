@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include "game/content/game_content.h"
 #include "game/content/level_file.h"
 #include "game/content/level_scene.h"
+#include "game/content/line_level_file.h"
+#include "game/content/line_level_scene.h"
 #include "game/content/simulation.h"
 #include "tests/support/runner_content.h"
 #include "tests/support/runner_runs.h"
@@ -32,17 +35,33 @@ inline std::filesystem::path shipped_level_file(int index) {
     return shipped_content() / Quillon::level_file_of("map_0_" + std::to_string(index));
 }
 
-// The indexes N of every content/levels/map_0_N.json, in order.
-inline std::vector<int> shipped_level_indexes() {
+// The indexes N of every shipped level file whose scene name `is_level_name`
+// accepts, in order.
+inline std::vector<int> shipped_indexes_of(bool (*is_level_name)(std::string_view, int*)) {
     std::vector<int> indexes;
     for (const auto& entry : std::filesystem::directory_iterator(shipped_content() / "levels")) {
         int index = 0;
-        if (entry.path().extension() == ".json" &&
-            Quillon::is_default_level_name(entry.path().stem().string(), &index))
+        if (entry.path().extension() == ".json" && is_level_name(entry.path().stem().string(), &index))
             indexes.push_back(index);
     }
     std::sort(indexes.begin(), indexes.end());
     return indexes;
+}
+
+// The indexes N of every content/levels/map_0_N.json, in order.
+inline std::vector<int> shipped_level_indexes() {
+    return shipped_indexes_of(&Quillon::is_default_level_name);
+}
+
+// The indexes N of every content/levels/map_1_N.json, in order.
+inline std::vector<int> shipped_line_level_indexes() {
+    return shipped_indexes_of(&Quillon::is_line_level_name);
+}
+
+inline Quillon::LineLevelFile shipped_line_level(int index) {
+    const std::filesystem::path file =
+        shipped_content() / Quillon::level_file_of("map_1_" + std::to_string(index));
+    return Quillon::read_line_level_file(file, file.string());
 }
 
 inline Quillon::LevelFile shipped_level(int index) {

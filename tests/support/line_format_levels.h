@@ -1,19 +1,19 @@
 #pragma once
 
-// A small line-mode level for the format, builder and runner tests: the hero
-// below a wall, a captive (+5) behind the west gate, a guard (12) behind the
-// east gate and a stake trap beside the hero. Freeing the captive first wins
-// (10 + 5 > 12); opening the east gate first loses (10 < 12).
+// Small line-mode levels for the format, builder, runner and scenario
+// tests. They share one map: a stone wall across it with two gates, each
+// closed by a rope (west a-b, east d-c), spare lights e (west) and f (east)
+// below, the hero below the wall. Moving b to e opens the west gate, c to f
+// the east one.
 
 #include "engine/json/record.h"
 
 namespace test_support {
 
-inline engine::json::Json small_line_level() {
+// The two-gate map with the hero at its place and nothing behind the gates.
+inline engine::json::Json two_gate_line_level() {
     return engine::json::Json::parse(R"({
-      "mission": "FIGHT",
-      "hero": {"at": [0, -6], "power": 10},
-      "chase_speed": 1.25,
+      "hero": {"at": [0, -6]},
       "walls": [
         {"at": [-4.4375, -2], "size": [1.875, 0.5]},
         {"at": [0, -2], "size": [4, 0.5]},
@@ -25,7 +25,18 @@ inline engine::json::Json small_line_level() {
         {"name": "c", "at": [1.75, -2]}, {"name": "d", "at": [3.75, -2]},
         {"name": "e", "at": [-3.75, -5]}, {"name": "f", "at": [3.75, -5]}
       ],
-      "ropes": [{"name": "west_gate", "from": "a", "to": "b"}, {"name": "east_gate", "from": "d", "to": "c"}],
+      "ropes": [{"name": "west_gate", "from": "a", "to": "b"}, {"name": "east_gate", "from": "d", "to": "c"}]
+    })");
+}
+
+// A captive (+5) behind the west gate, a guard (12) behind the east gate
+// and a stake trap beside the hero. Freeing the captive first wins
+// (10 + 5 > 12); opening the east gate first loses (10 < 12).
+inline engine::json::Json small_line_level() {
+    engine::json::Json level = two_gate_line_level();
+    level.update(engine::json::Json::parse(R"({
+      "mission": "FIGHT",
+      "chase_speed": 1.25,
       "items": [
         {"name": "cage", "at": [-2.75, 2], "captive": {"power": 5}},
         {"name": "stake", "at": [2, -7], "prop": {"type": "TRAPINCREASE", "amount": 1}},
@@ -33,7 +44,9 @@ inline engine::json::Json small_line_level() {
       ],
       "marshal_points": [{"name": "camp", "at": [-1.5, -4.2]}],
       "solution": [["b", "e"], ["c", "f"]]
-    })");
+    })"));
+    level["hero"]["power"] = 10;
+    return level;
 }
 
 }  // namespace test_support

@@ -1,10 +1,8 @@
 #pragma once
 
 // Line-mode scenarios played through the headless runner on small level
-// files of the test's own: a stone wall across the map with two gates, each
-// closed by a rope (west a-b, east d-c), spare lights e (west) and f (east)
-// below, the hero below the wall; what stands behind the gates is the
-// test's. Moving b to e opens the west gate, c to f the east one.
+// files of the test's own: the two-gate map of line_format_levels.h with
+// what stands behind the gates chosen by the test.
 
 #include <map>
 #include <string>
@@ -12,28 +10,15 @@
 
 #include "engine/json/record.h"
 #include "game/content/sim_script.h"
+#include "tests/support/line_format_levels.h"
 #include "tests/support/runner_content.h"
 #include "tests/support/scenario_runs.h"
 
 namespace test_support {
 
 inline Json line_level_with(const char* mission, int power, const Json& items) {
-    Json level = Json::parse(R"({
-      "hero": {"at": [0, -6]},
-      "walls": [
-        {"at": [-4.4375, -2], "size": [1.875, 0.5]},
-        {"at": [0, -2], "size": [4, 0.5]},
-        {"at": [4.4375, -2], "size": [1.875, 0.5]},
-        {"at": [0, 3.8], "size": [0.5, 11.5]}
-      ],
-      "lights": [
-        {"name": "a", "at": [-3.75, -2]}, {"name": "b", "at": [-1.75, -2]},
-        {"name": "c", "at": [1.75, -2]}, {"name": "d", "at": [3.75, -2]},
-        {"name": "e", "at": [-3.75, -5]}, {"name": "f", "at": [3.75, -5]}
-      ],
-      "ropes": [{"name": "west_gate", "from": "a", "to": "b"}, {"name": "east_gate", "from": "d", "to": "c"}],
-      "solution": [["b", "e"]]
-    })");
+    Json level = two_gate_line_level();
+    level["solution"] = Json::parse(R"([["b", "e"]])");
     level["mission"] = mission;
     level["hero"]["power"] = power;
     level["items"] = items;
