@@ -26,7 +26,7 @@ using Json = engine::json::Json;
 const std::filesystem::path kContent = QUILLON_CONTENT_DIR;
 const std::filesystem::path kSprites = kContent / "sprites";
 
-std::string read_file(const std::filesystem::path& path) {
+std::string read_sprite_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -85,7 +85,8 @@ SpriteUses uses_in_content(const std::string& prefix, bool inside) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         const std::string where = std::filesystem::relative(entry.path(), kContent).generic_string();
         if (where.starts_with(prefix) != inside) continue;
-        const Json document = Json::parse(read_file(entry.path()), nullptr, /*allow_exceptions=*/false);
+        const Json document =
+            Json::parse(read_sprite_file(entry.path()), nullptr, /*allow_exceptions=*/false);
         if (document.is_discarded()) {
             ADD_FAILURE() << where << " is not JSON";
             continue;
@@ -185,7 +186,7 @@ TEST(ContentSprites, EveryPictureIsASelfContainedSvgWithANativeSize) {
             ADD_FAILURE() << name << ": only SVG pictures belong in content/sprites";
             continue;
         }
-        const std::string svg = read_file(file);
+        const std::string svg = read_sprite_file(file);
         const auto attributes = engine::svg_root_attributes(svg);
         ASSERT_TRUE(attributes.has_value()) << name << ": no root <svg> element";
         EXPECT_TRUE(engine::svg_native_size(svg).has_value())

@@ -24,7 +24,7 @@ using Quillon::Holder;
 using HolderTest = test_support::FreshGameStatics;
 
 // A content folder of the test's own, for table files.
-class ContentFolder {
+class TableFolder {
   public:
     void write(const std::string& relative, const std::string& text) const {
         std::filesystem::create_directories((folder_.path() / relative).parent_path());
@@ -114,7 +114,7 @@ std::string base_helper_text(const std::vector<std::string>& leave_out = {}) {
     return json.dump();
 }
 
-const char* const kMissions = R"({"default_mission_data":[0,1,2],"line_mission_data":[2]})";
+const char* const kMissionsTable = R"({"default_mission_data":[0,1,2],"line_mission_data":[2]})";
 const char* const kSkins =
     R"({"skin":[{"skin_name":"knight","skin_unlock":true,"skin_unlock_type":"coin"}]})";
 
@@ -169,8 +169,8 @@ TEST_F(HolderTest, IsEmptyOnceTheHolderIsDestroyed) {
 }
 
 TEST_F(HolderTest, FillsTheTablesTheSceneLeftEmptyFromTheContentFolder) {
-    ContentFolder content;
-    content.write("tables/missions.json", kMissions);
+    TableFolder content;
+    content.write("tables/missions.json", kMissionsTable);
     content.write("tables/skins.json", kSkins);
     content.write("tables/base_helper.json", base_helper_text());
     engine::World world(content.world_options());
@@ -199,7 +199,7 @@ TEST_F(HolderTest, StartsOnTheShippedTables) {
 }
 
 TEST_F(HolderTest, KeepsTheTablesTheSceneProvides) {
-    ContentFolder empty_content;
+    TableFolder empty_content;
     engine::World world(empty_content.world_options());
     Holder& holder = test_support::add_holder(world, 4, 1);
     world.run_frame(test_support::kFrame);
@@ -229,7 +229,7 @@ TEST(DesignTables, ShippedCatalogueAndMissionsLoad) {
 }
 
 TEST(DesignTables, BaseHelperReadsEveryListInTableOrder) {
-    ContentFolder content;
+    TableFolder content;
     content.write("tables/base_helper.json", base_helper_text());
     Quillon::BaseHelper names = Quillon::load_base_helper(content.resources());
     EXPECT_FALSE(names.empty());
@@ -261,7 +261,7 @@ TEST(DesignTables, BrokenTablesAreRefusedWithTheirPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " in " + c.file);
-        ContentFolder content;
+        TableFolder content;
         content.write(c.file, c.text);
         const engine::Resources resources = content.resources();
         try {
@@ -274,7 +274,7 @@ TEST(DesignTables, BrokenTablesAreRefusedWithTheirPath) {
             EXPECT_NE(std::string(error.what()).find(c.file), std::string::npos) << error.what();
         }
     }
-    ContentFolder empty_content;
+    TableFolder empty_content;
     EXPECT_THROW(Quillon::load_skin_data(empty_content.resources()), Quillon::DesignTableError);
 }
 
@@ -301,7 +301,7 @@ TEST_F(HolderTest, JsonManagerParsesTheSkinTextAndSurvivesSceneLoads) {
     EXPECT_EQ(manager->skin_msg.skin_name, "knight");
     EXPECT_TRUE(manager->skin_msg.skin_unlock);
 
-    ContentFolder content;
+    TableFolder content;
     content.write("tables/skin_text.json", R"({"skin_name":7})");
     engine::World other(content.world_options());
     engine::LogCapture log(other.log());

@@ -11,7 +11,7 @@ namespace {
 
 namespace json = engine::json;
 
-struct Level {
+struct LevelRecord {
     bool passed = false;
     bool locked = true;
     template <class V>
@@ -43,8 +43,8 @@ struct Progress {
     float speed = 1.5f;
     std::string title = "hero";
     std::optional<std::string> nick;
-    Level current;
-    std::vector<Level> levels;
+    LevelRecord current;
+    std::vector<LevelRecord> levels;
     std::vector<int> scores;
     std::vector<std::string> names;
     std::shared_ptr<std::vector<Skin>> skins;

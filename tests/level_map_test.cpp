@@ -203,18 +203,18 @@ TEST_F(LevelOccupation, markersPlayOnTheClickFigure) {
 // The checkpoint tells its enemy, child 0 of "Enemy", that it is beaten:
 // the boss first, then by kind; an enemy of any other kind hears nothing.
 TEST(LevelMap, theBeatenEnemyIsToldByItsKind) {
-    enum class Kind { soldiers, dragon, boss, unknown };
+    enum class BeatenKind { soldiers, dragon, boss, unknown };
     struct Case {
         const char* name;
-        Kind kind;
+        BeatenKind kind;
         bool told;
         bool removed;
     };
     const Case cases[] = {
-        {"foot soldiers", Kind::soldiers, true, true},
-        {"dragon", Kind::dragon, true, true},
-        {"boss", Kind::boss, true, false},
-        {"a kind the game does not know", Kind::unknown, false, false},
+        {"foot soldiers", BeatenKind::soldiers, true, true},
+        {"dragon", BeatenKind::dragon, true, true},
+        {"boss", BeatenKind::boss, true, false},
+        {"a kind the game does not know", BeatenKind::unknown, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,20 +224,20 @@ TEST(LevelMap, theBeatenEnemyIsToldByItsKind) {
         engine::SceneObject& enemy_object = scene.world().create_object("enemy", &kind);
         Quillon::BaseEnemy* enemy = nullptr;
         switch (c.kind) {
-            case Kind::soldiers:
-            case Kind::unknown:
+            case BeatenKind::soldiers:
+            case BeatenKind::unknown:
                 enemy = &enemy_object.add_component<Quillon::EnemyDefault>();
                 break;
-            case Kind::dragon:
+            case BeatenKind::dragon:
                 enemy = &enemy_object.add_component<Quillon::EnemyDragon>();
                 enemy->m_type = Quillon::EnemyType::Dragon;
                 break;
-            case Kind::boss:
+            case BeatenKind::boss:
                 enemy = &enemy_object.add_component<Quillon::EnemyBossDefault>();
                 enemy->is_boss = true;
                 break;
         }
-        if (c.kind == Kind::unknown) enemy->m_type = static_cast<Quillon::EnemyType>(5);
+        if (c.kind == BeatenKind::unknown) enemy->m_type = static_cast<Quillon::EnemyType>(5);
         scene.add_level();
         scene.finish();
         scene.run(0.05f);

@@ -27,12 +27,12 @@ bool dark(std::uint32_t argb) {
     return r + g + b < 3 * 90;
 }
 
-struct Laid {
+struct LaidInWindow {
     const char* name;
     float rotation;
 };
 
-class RopeInTheWindow : public ::testing::TestWithParam<Laid> {};
+class RopeInTheWindow : public ::testing::TestWithParam<LaidInWindow> {};
 
 TEST_P(RopeInTheWindow, showsItsRimsAlongItsSidesWhenLaidUpright) {
     const std::optional<std::filesystem::path> font = engine::find_cjk_font();
@@ -74,8 +74,8 @@ TEST_P(RopeInTheWindow, showsItsRimsAlongItsSidesWhenLaidUpright) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineFormat, RopeInTheWindow,
-                         ::testing::Values(Laid{"up", 90.0f}, Laid{"down", 270.0f}),
-                         [](const ::testing::TestParamInfo<Laid>& param) {
+                         ::testing::Values(LaidInWindow{"up", 90.0f}, LaidInWindow{"down", 270.0f}),
+                         [](const ::testing::TestParamInfo<LaidInWindow>& param) {
                              return std::string(param.param.name);
                          });
 

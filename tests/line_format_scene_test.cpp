@@ -99,15 +99,16 @@ TEST_F(LineLevelBuild, laysTheMapOutWithTheNamesTagsAndComponentsTheGameLooksUp)
     // The hero first, then enemies, props and captives, whatever the file's order.
     EXPECT_EQ(child_names(find("map/Item")), (std::vector<std::string>{"player", "guard", "stake", "cage"}));
 
-    struct Expected {
+    struct ExpectedObject {
         const char* name;
         const char* tag;
         Plate plate;
         bool walks;
     };
-    for (const Expected& e :
-         {Expected{"player", "player", Plate::PLAYER, true}, Expected{"guard", "enemy", Plate::ENEMY, true},
-          Expected{"stake", "prop", Plate::PROP, false}, Expected{"cage", "own", Plate::OWN, false}}) {
+    for (const ExpectedObject& e : {ExpectedObject{"player", "player", Plate::PLAYER, true},
+                                    ExpectedObject{"guard", "enemy", Plate::ENEMY, true},
+                                    ExpectedObject{"stake", "prop", Plate::PROP, false},
+                                    ExpectedObject{"cage", "own", Plate::OWN, false}}) {
         SCOPED_TRACE(e.name);
         engine::SceneObject& item = find(std::string("map/Item/") + e.name);
         EXPECT_EQ(item.tag(), e.tag);

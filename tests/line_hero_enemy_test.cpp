@@ -11,7 +11,7 @@ namespace {
 
 using test_support::LineHeroScene;
 
-engine::Vec2 kHeroAt{-3.0f, 0.125f};
+using test_support::kHeroAt;
 
 bool faces_positive_x(const engine::Figure& figure) {
     return figure.transform().local_scale().x > 0.0f;

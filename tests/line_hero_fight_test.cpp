@@ -13,7 +13,7 @@ namespace {
 using Quillon::MissionType;
 using test_support::LineHeroScene;
 
-engine::Vec2 kHeroAt{-3.0f, 0.125f};
+using test_support::kHeroAt;
 
 // What the two enemies' figures play after the fight.
 enum class EnemiesAfter { Gone, Beaten, Idle };

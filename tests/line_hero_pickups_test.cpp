@@ -10,7 +10,7 @@ namespace {
 using Quillon::PropType;
 using test_support::LineHeroScene;
 
-engine::Vec2 kHeroAt{-3.0f, 0.125f};
+using test_support::kHeroAt;
 
 struct TrapCase {
     const char* name;

@@ -11,7 +11,7 @@ namespace {
 using Quillon::PropType;
 using test_support::LineHeroScene;
 
-engine::Vec2 kHeroAt{-3.0f, 0.125f};
+using test_support::kHeroAt;
 
 // A wall over the grid's whole height at x in [1, 2]: the node column left
 // of it is centred on x = 0.875, everything right of it is cut off.

@@ -14,9 +14,6 @@ namespace {
 using Quillon::IndicatorLightController;
 using Quillon::LineController;
 
-constexpr engine::Vec2 kB = test_support::RopeSquare::kB;
-constexpr engine::Vec2 kC = test_support::RopeSquare::kC;
-
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -98,11 +95,11 @@ TEST(LineRopesRope, ARopeAcrossTheIdleHeroIsGreyAndRefused) {
     s.scene.begin();
     EXPECT_EQ(s.rope.sprite->color, kWhite);
 
-    s.scene.press(kB);
-    s.scene.drag(kC);
+    s.scene.press(test_support::RopeSquare::kB);
+    s.scene.drag(test_support::RopeSquare::kC);
     EXPECT_TRUE(s.rope.touch_anything);
     EXPECT_EQ(s.rope.sprite->color, kGrey);
-    s.scene.release(kC);
+    s.scene.release(test_support::RopeSquare::kC);
 
     EXPECT_TRUE(ends_are(s.rope, s.a, s.b));
     EXPECT_TRUE(s.b.we_have_line);
@@ -127,8 +124,8 @@ TEST(LineRopesRope, LeavingOneOfTwoThingsItLiesAcrossKeepsTheRopeRefused) {
     }
     s.scene.begin();
 
-    s.scene.press(kB);
-    s.scene.drag(kC);
+    s.scene.press(test_support::RopeSquare::kB);
+    s.scene.drag(test_support::RopeSquare::kC);
     EXPECT_TRUE(s.rope.touch_anything);
     // Swung off the enemy, still across the captive; over bare ground C stays chosen.
     s.scene.drag({1.4f, 1.6f});

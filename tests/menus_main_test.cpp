@@ -19,7 +19,7 @@ namespace {
 
 using test_support::MenuWorld;
 
-constexpr const char* kLevelLine = "Canvas/menu/levelBar/chapterText";
+constexpr const char* kMenuLevelLine = "Canvas/menu/levelBar/chapterText";
 constexpr const char* kLineButton = "Canvas/menu/modeGroup/btnLine";
 
 TEST(StartScreen, introThenTitleLoopAndTheStartButtonComesIn) {
@@ -62,7 +62,7 @@ TEST(MainMenu, levelLineShowsTheModesCounterAndLevelCount) {
         menu.record().default_chapter_level = c.default_level;
         menu.record().line_chapter_level = c.line_level;
         menu.enter_main();
-        EXPECT_EQ(menu.text(kLevelLine), c.line);
+        EXPECT_EQ(menu.text(kMenuLevelLine), c.line);
     }
 }
 
@@ -114,7 +114,7 @@ TEST(MainMenu, lineModeOpensAfterTenOccupationLevels) {
         const bool line = c.mode_after_press == 1;
         EXPECT_EQ(menu.world().find("Canvas/menu/modeGroup/btnLine/outline") != nullptr, line);
         EXPECT_EQ(menu.world().find("Canvas/menu/modeGroup/btnDefault/outline") != nullptr, !line);
-        EXPECT_EQ(menu.text(kLevelLine),
+        EXPECT_EQ(menu.text(kMenuLevelLine),
                   line ? "关卡 1 / 10" : "关卡 " + std::to_string(c.default_level + 1) + " / 15");
 
         menu.press("Canvas/menu/modeGroup/btnDefault");
@@ -214,7 +214,7 @@ TEST(MainMenu, theEnglishMenuComponentWritesLevelAndServesTheChapterList) {
     menu.frames(1);
     ASSERT_NE(Quillon::Main::instance.get(), nullptr);
     EXPECT_EQ(Quillon::MainController::instance.get(), nullptr);
-    EXPECT_EQ(menu.text(kLevelLine), "LEVEL 5 / 15");
+    EXPECT_EQ(menu.text(kMenuLevelLine), "LEVEL 5 / 15");
 
     menu.world().scenes().add("map_0_3", [](engine::World& w) { w.create_object("level"); });
     menu.press("Canvas/menu/buttons/btnChapter");

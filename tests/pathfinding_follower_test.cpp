@@ -27,7 +27,7 @@ using engine::Vec3;
 using engine::World;
 using pathfinding_test::Drawing;
 
-constexpr float kStep = 0.02f;
+constexpr float kFollowStep = 0.02f;
 
 // An L-shaped corridor: a path from the lower left to the upper right bends.
 // clang-format off
@@ -40,11 +40,11 @@ const Drawing kCorridor = {
 };
 // clang-format on
 
-struct Level {
+struct CorridorLevel {
     World world;
     GridGraph& graph =
         world.service<engine::PathfindingSystem>().add_graph(pathfinding_test::settings_for(kCorridor));
-    Level() { pathfinding_test::paint(graph, kCorridor); }
+    CorridorLevel() { pathfinding_test::paint(graph, kCorridor); }
     Vec3 at(GridPoint p) const { return pathfinding_test::centre(graph, p); }
 
     SceneObject& walker(Vec3 position, float speed) {
@@ -55,7 +55,7 @@ struct Level {
         return o;
     }
     void steps(int count) {
-        for (int i = 0; i < count; ++i) world.run_frame(kStep);
+        for (int i = 0; i < count; ++i) world.run_frame(kFollowStep);
     }
 };
 
@@ -73,7 +73,7 @@ float distance_along(const std::vector<Vec3>& points, Vec2 p) {
 }
 
 TEST(PathFollowing, WalksThePathAtItsSpeedAndStopsAtTheEnd) {
-    Level level;
+    CorridorLevel level;
     SceneObject& w = level.walker(level.at({0, 0}) + Vec3(0.0f, 0.0f, -6.0f), 2.0f);
     auto& follower = *w.get_component<PathFollower>();
     int ends = 0;
@@ -89,7 +89,7 @@ TEST(PathFollowing, WalksThePathAtItsSpeedAndStopsAtTheEnd) {
         level.steps(1);
         const auto steps = static_cast<float>(level.world.clock().physics_steps() - first_step);
         const Vec3 here = w.transform().position();
-        ASSERT_NEAR(distance_along(points, here.xy()), std::min(total, 2.0f * kStep * steps), 1e-3f);
+        ASSERT_NEAR(distance_along(points, here.xy()), std::min(total, 2.0f * kFollowStep * steps), 1e-3f);
         ASSERT_EQ(here.z, -6.0f);  // the walker keeps its depth
         ASSERT_LT(steps, 1000.0f);
     }
@@ -100,7 +100,7 @@ TEST(PathFollowing, WalksThePathAtItsSpeedAndStopsAtTheEnd) {
 }
 
 TEST(PathFollowing, SpeedZeroStopsItAndANewPathReplacesTheOldAtOnce) {
-    Level level;
+    CorridorLevel level;
     SceneObject& w = level.walker(level.at({0, 0}), 1.0f);
     auto& follower = *w.get_component<PathFollower>();
     auto& requester = *w.get_component<PathRequester>();
@@ -154,7 +154,7 @@ class Chaser : public engine::ComponentOf<Chaser> {
 };
 
 TEST(PathFollowing, AChaserAskingEveryStepKeepsMovingAndStaysOnWalkableNodes) {
-    Level level;
+    CorridorLevel level;
     SceneObject& goal = level.world.create_object("goal");
     goal.transform().set_position(level.at({5, 4}));
     // Start off the node's centre, on the side away from the way on.
@@ -163,7 +163,7 @@ TEST(PathFollowing, AChaserAskingEveryStepKeepsMovingAndStaysOnWalkableNodes) {
     level.steps(1);
     const float length =
         pathfinding_test::length_of(level.graph, w.get_component<PathRequester>()->last_path());
-    const int enough = static_cast<int>(std::ceil((length + 1.0f) / (3.0f * kStep)));
+    const int enough = static_cast<int>(std::ceil((length + 1.0f) / (3.0f * kFollowStep)));
     // Each step's new path replaces the one just finished, so arrival is seen by place.
     int steps = 1;
     while (w.transform().position().xy() != level.at({5, 4}).xy()) {
@@ -192,7 +192,7 @@ class RequestWhenDestroyed : public engine::ComponentOf<RequestWhenDestroyed> {
 };
 
 TEST(PathFollowing, ObjectsGoingAwayDuringRequestsAndWalksAreSafe) {
-    Level level;
+    CorridorLevel level;
     const Vec3 start = level.at({0, 0}), end = level.at({1, 0});
 
     // Destroyed at the end of the frame while walking.
@@ -253,7 +253,7 @@ TEST(PathFollowing, ObjectsGoingAwayDuringRequestsAndWalksAreSafe) {
 }
 
 TEST(PathFollowing, ACloneKeepsTheSpeedButNotThePath) {
-    Level level;
+    CorridorLevel level;
     SceneObject& w = level.walker(level.at({0, 0}), 2.5f);
     w.get_component<PathRequester>()->request_path(w.transform().position(), level.at({5, 4}));
     SceneObject& copy = level.world.instantiate(w);

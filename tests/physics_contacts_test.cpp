@@ -53,7 +53,7 @@ class ContactRecorder : public engine::ComponentOf<ContactRecorder> {
     Lines* lines_;
 };
 
-struct Scene {
+struct ContactScene {
     World world;
     Lines lines;
 
@@ -80,7 +80,7 @@ struct Scene {
 };
 
 TEST(Contacts, BeginStayEndFollowAMovingBody) {
-    Scene s;
+    ContactScene s;
     SceneObject& mover = s.box("a", {-2.05f, 0.0f}, true);
     mover.add_component<RigidBody>(Vec2{5.0f, 0.0f});  // 0.1 per step
     s.box("b", {0.0f, 0.0f});
@@ -103,7 +103,7 @@ TEST(Contacts, BeginStayEndFollowAMovingBody) {
 }
 
 TEST(Contacts, BothObjectsAndAllTheirComponentsHearIt) {
-    Scene s;
+    ContactScene s;
     SceneObject& a = s.box("a", {0, 0});
     s.box("b", {0.5f, 0});
     a.add_component<ContactRecorder>(&s.lines).set_enabled(false);  // disabled components hear contacts too
@@ -123,7 +123,7 @@ TEST(Contacts, KindIsTriggerWhenEitherSideIsATrigger) {
         {true, true, "1 b trigger+ a"},
     };
     for (const Case& c : cases) {
-        Scene s;
+        ContactScene s;
         s.box("a", {0, 0}, c.a_trigger);
         s.box("b", {0.5f, 0}, c.b_trigger);
         const Lines lines = s.step();
@@ -133,14 +133,14 @@ TEST(Contacts, KindIsTriggerWhenEitherSideIsATrigger) {
 }
 
 TEST(Contacts, TurningIntoATriggerEndsOneKindAndBeginsTheOther) {
-    Scene s;
+    ContactScene s;
     SceneObject& b = s.touching_pair();
     b.get_component<BoxCollider>()->set_is_trigger(true);
     EXPECT_EQ(s.step(), (Lines{"2 a collision- b", "2 b collision- a", "2 a trigger+ b", "2 b trigger+ a"}));
 }
 
 TEST(Contacts, EndsThenBeginsThenStaysEachInCreationOrder) {
-    Scene s;
+    ContactScene s;
     // Created in an order unlike their places from left to right.
     s.box("p", {10, 0});
     s.box("q", {0, 0});
@@ -157,7 +157,7 @@ TEST(Contacts, EndsThenBeginsThenStaysEachInCreationOrder) {
 }
 
 TEST(Contacts, OneColliderTouchingManyKeepsTrackOfEach) {
-    Scene s;
+    ContactScene s;
     SceneObject& big = s.box("big", {0, 0}, false, {10, 1});
     for (int i = 0; i < 6; ++i) s.box("s" + std::to_string(i), {-4.0f + 1.5f * static_cast<float>(i), 0.5f});
     EXPECT_EQ(s.step().size(), 12u);
@@ -173,7 +173,7 @@ TEST(Contacts, OneColliderTouchingManyKeepsTrackOfEach) {
 }
 
 TEST(Contacts, CollidersOnOneObjectNeverTouchEachOther) {
-    Scene s;
+    ContactScene s;
     SceneObject& a = s.box("a", {0, 0});
     a.add_component<BoxCollider>(Vec2{2, 2});
     EXPECT_TRUE(s.step().empty());
@@ -181,7 +181,7 @@ TEST(Contacts, CollidersOnOneObjectNeverTouchEachOther) {
 }
 
 TEST(Contacts, DisablingAColliderEndsItsContactsAndEnablingBeginsThemAgain) {
-    Scene s;
+    ContactScene s;
     SceneObject& b = s.touching_pair();
     BoxCollider& collider = *b.get_component<BoxCollider>();
     collider.set_enabled(false);
@@ -192,7 +192,7 @@ TEST(Contacts, DisablingAColliderEndsItsContactsAndEnablingBeginsThemAgain) {
 }
 
 TEST(Contacts, HidingAnObjectOrItsParentEndsItsContacts) {
-    Scene s;
+    ContactScene s;
     SceneObject& b = s.touching_pair();
     SceneObject& parent = s.world.create_object("parent");
     b.transform().set_parent(&parent);
@@ -207,7 +207,7 @@ TEST(Contacts, HidingAnObjectOrItsParentEndsItsContacts) {
 
 TEST(Contacts, ADestroyedSideEndsWithAnEmptyHandleAndItsNameAndTag) {
     for (bool at_once : {false, true}) {
-        Scene s;
+        ContactScene s;
         SceneObject& b = s.touching_pair();
         b.set_tag("checkPoint");
         std::string tag_seen;
@@ -237,7 +237,7 @@ TEST(Contacts, ADestroyedSideEndsWithAnEmptyHandleAndItsNameAndTag) {
 }
 
 TEST(Contacts, DestroyingOnlyTheColliderKeepsTheObjectInTheEnd) {
-    Scene s;
+    ContactScene s;
     SceneObject& b = s.touching_pair();
     s.world.destroy_immediate(*b.get_component<BoxCollider>());
     // b's other components still hear the end; a learns that b itself is still there.
@@ -245,7 +245,7 @@ TEST(Contacts, DestroyingOnlyTheColliderKeepsTheObjectInTheEnd) {
 }
 
 TEST(Contacts, AHandlerThatDestroysTheOtherObjectDuringDelivery) {
-    Scene s;
+    ContactScene s;
     s.box("a", {0, 0});
     s.box("b", {0.5f, 0});
     s.box("c", {-0.6f, 0});  // touches a, not b
@@ -261,7 +261,7 @@ TEST(Contacts, AHandlerThatDestroysTheOtherObjectDuringDelivery) {
 }
 
 TEST(Contacts, ASideThatMissedTheBeginHearsNoEnd) {
-    Scene s;
+    ContactScene s;
     // Made in this order, c hears of b before a does, and destroys it.
     s.box("c", {0.6f, 0});
     s.box("a", {-0.6f, 0});
@@ -274,7 +274,7 @@ TEST(Contacts, ASideThatMissedTheBeginHearsNoEnd) {
 }
 
 TEST(Contacts, AColliderMadeDuringDeliveryJoinsAtTheNextStep) {
-    Scene s;
+    ContactScene s;
     s.box("a", {0, 0});
     s.box("b", {0.5f, 0});
     s.world.find("b")->get_component<ContactRecorder>()->on_enter = [&](const Contact&) {
@@ -286,23 +286,23 @@ TEST(Contacts, AColliderMadeDuringDeliveryJoinsAtTheNextStep) {
 }
 
 TEST(Contacts, ARoutineWaitingForThePhysicsStepResumesAfterItsContacts) {
-    struct Waiter : engine::ComponentOf<Waiter> {
+    struct ContactWaiter : engine::ComponentOf<ContactWaiter> {
         Lines* lines;
-        explicit Waiter(Lines* l) : lines(l) {}
+        explicit ContactWaiter(Lines* l) : lines(l) {}
         void start() override { start_routine(wait()); }
         engine::Routine wait() {
             co_await engine::next_physics_step();
             lines->push_back("routine");
         }
     };
-    Scene s;
-    s.box("a", {0, 0}).add_component<Waiter>(&s.lines);
+    ContactScene s;
+    s.box("a", {0, 0}).add_component<ContactWaiter>(&s.lines);
     s.box("b", {0.5f, 0});
     EXPECT_EQ(s.step(), (Lines{"1 a collision+ b", "1 b collision+ a", "routine"}));
 }
 
 TEST(Contacts, FollowTheParentSizeAndOffset) {
-    Scene s;
+    ContactScene s;
     s.box("a", {0, 0});
     SceneObject& holder = s.world.create_object("holder");
     SceneObject& b = s.box("b", {3, 0});
@@ -319,7 +319,7 @@ TEST(Contacts, FollowTheParentSizeAndOffset) {
 }
 
 TEST(Contacts, ACloneHasAColliderOfItsOwn) {
-    Scene s;
+    ContactScene s;
     SceneObject& original = s.box("template", {10, 0});
     s.box("target", {0, 0});
     EXPECT_TRUE(s.step().empty());
@@ -333,7 +333,7 @@ TEST(Contacts, ACloneHasAColliderOfItsOwn) {
 }
 
 TEST(Contacts, ABoxWithNoFinitePlaceTouchesNothing) {
-    Scene s;
+    ContactScene s;
     SceneObject& b = s.touching_pair();
     SceneObject& c = s.box("c", {5, 0});
     b.transform().set_position({std::nanf(""), 0});

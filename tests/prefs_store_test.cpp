@@ -19,7 +19,7 @@ namespace {
 using engine::FilePreferenceStore;
 using engine::PreferenceStore;
 
-std::string read_file(const std::filesystem::path& path) {
+std::string read_store_file(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -111,7 +111,7 @@ TEST_F(FileStore, ReopenedStoreReadsBackEveryChange) {
     EXPECT_EQ(reopened.set_aside_file(), std::nullopt);
 
     // One JSON object of strings, written as a whole.
-    const auto on_disk = nlohmann::json::parse(read_file(file()));
+    const auto on_disk = nlohmann::json::parse(read_store_file(file()));
     EXPECT_EQ(on_disk,
               nlohmann::json::parse(R"({"PlayerData":"{\"coin\":30,\"skin\":\"忍者\"}","kept":"1"})"));
     EXPECT_FALSE(std::filesystem::exists(folder_.path() / "preferences.json.tmp"));
@@ -144,7 +144,8 @@ TEST_F(FileStore, BrokenFileIsKeptAsideAndTheStoreStartsEmpty) {
         FilePreferenceStore store = open();
         EXPECT_FALSE(store.has_key("PlayerData"));
         ASSERT_TRUE(store.set_aside_file().has_value());
-        EXPECT_EQ(read_file(*store.set_aside_file()), contents) << "the broken text must survive untouched";
+        EXPECT_EQ(read_store_file(*store.set_aside_file()), contents)
+            << "the broken text must survive untouched";
         EXPECT_EQ(broken_files().size(), 1u);
         EXPECT_TRUE(capture_.contains("kept it as"));
 
@@ -161,8 +162,8 @@ TEST_F(FileStore, SecondBrokenFileInTheSameSecondGetsItsOwnName) {
     const auto second = open().set_aside_file();
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
-    EXPECT_EQ(read_file(*first), "garbage one");
-    EXPECT_EQ(read_file(*second), "garbage two");
+    EXPECT_EQ(read_store_file(*first), "garbage one");
+    EXPECT_EQ(read_store_file(*second), "garbage two");
 }
 
 TEST_F(FileStore, FailedWriteIsReportedAndRetriedBySave) {

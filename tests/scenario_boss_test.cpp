@@ -35,7 +35,7 @@ Json boss_level(int hero_power, int boss_power, int attack_num, int sword = 0) {
     return level;
 }
 
-struct DuelCase {
+struct BossRunCase {
     const char* what;
     int hero_power;
     int boss_power;
@@ -46,11 +46,11 @@ struct DuelCase {
     const char* boss_keeps;
 };
 
-void PrintTo(const DuelCase& c, std::ostream* out) {
+void PrintTo(const BossRunCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-const DuelCase kDuels[] = {
+const BossRunCase kDuels[] = {
     {"no extra swings: one swing decides", 40, 30, 0, 0, true, "10", "0"},
     {"two extra swings: three in all", 40, 30, 2, 0, true, "10", "0"},
     {"equal powers lose", 30, 30, 1, 0, false, "0", "0"},
@@ -64,13 +64,13 @@ std::vector<int> numbers(const std::vector<std::string>& texts) {
     return out;
 }
 
-class ScenarioBoss : public ::testing::TestWithParam<DuelCase> {
+class ScenarioBoss : public ::testing::TestWithParam<BossRunCase> {
   protected:
     test_support::ContentFolder content;
 };
 
 TEST_P(ScenarioBoss, swingsTheSetNumberOfTimesWhileTheMeterRunsThenPowerDecides) {
-    const DuelCase& c = GetParam();
+    const BossRunCase& c = GetParam();
     const Json level = boss_level(c.hero_power, c.boss_power, c.attack_num, c.sword);
     const std::vector<std::string> taps =
         c.sword > 0 ? std::vector<std::string>{"armory", "keep"} : std::vector<std::string>{"keep"};

@@ -30,7 +30,7 @@ Json dragon(int power, int kill_soldiers) {
     return Json{{"dragon", {{"power", power}, {"kill_soldiers", kill_soldiers}}}};
 }
 
-struct FightCase {
+struct FightRunCase {
     const char* what;
     int hero_power;
     int soldiers;
@@ -42,11 +42,11 @@ struct FightCase {
     int enemy_figures;   // shown by the enemy group at the end; -1: not looked at
 };
 
-void PrintTo(const FightCase& c, std::ostream* out) {
+void PrintTo(const FightRunCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-const FightCase kFights[] = {
+const FightRunCase kFights[] = {
     {"a win adds the enemy's power and its figures join the squad", 11, 0, enemy(10, 2), true, 21, 2, "+10",
      -1},
     {"the squad stops growing at four", 11, 2, enemy(10, 3), true, 21, 4, "+10", -1},
@@ -59,13 +59,13 @@ const FightCase kFights[] = {
     {"a dragon of equal power is a draw", 8, 1, dragon(8, 1), false, 8, 1, "", -1},
 };
 
-class ScenarioFight : public ::testing::TestWithParam<FightCase> {
+class ScenarioFight : public ::testing::TestWithParam<FightRunCase> {
   protected:
     test_support::ContentFolder content;
 };
 
 TEST_P(ScenarioFight, isDecidedByStrictlyGreaterPower) {
-    const FightCase& c = GetParam();
+    const FightRunCase& c = GetParam();
     const Json level = duel_level(c.hero_power, c.soldiers, c.thing);
     Json script = test_support::tap_steps(level, {"foe"}, c.won);
     if (!c.won) script.push_back(Json{{"wait_until", "failed"}});

@@ -70,7 +70,7 @@ TEST(LineScenario, EnemiesAreTakenBeforeACaptiveNearer) {
     EXPECT_EQ(test_support::end_of(run)["power"], 17);
 }
 
-struct TrapCase {
+struct TrapRunCase {
     const char* what;
     const char* type;
     int amount;
@@ -78,13 +78,13 @@ struct TrapCase {
     int power_after_captive;
 };
 
-class LineTrapOnTheWay : public testing::TestWithParam<TrapCase> {};
+class LineTrapOnTheWay : public testing::TestWithParam<TrapRunCase> {};
 
 // The captive behind the west gate waits beyond a narrow gap in an inner
 // wall, and the trap fills the gap: the hero never heads for the trap, yet
 // pays for crossing it, once.
 TEST_P(LineTrapOnTheWay, IsNeverATargetButCostsWhenCrossed) {
-    const TrapCase& c = GetParam();
+    const TrapRunCase& c = GetParam();
     Json level = line_level_with(
         "FIGHT", 10,
         Json::array({line_enemy("guard", 2.75, 2, 12), line_prop("trap", -2.75, 0.5, c.type, c.amount),
@@ -103,9 +103,9 @@ TEST_P(LineTrapOnTheWay, IsNeverATargetButCostsWhenCrossed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LineScenario, LineTrapOnTheWay,
-                         testing::Values(TrapCase{"stake", "TRAPINCREASE", 2, "-2", 13},
-                                         TrapCase{"bomb", "TRAPDOUBLE", 50, "-50%", 10}),
-                         [](const testing::TestParamInfo<TrapCase>& c) {
+                         testing::Values(TrapRunCase{"stake", "TRAPINCREASE", 2, "-2", 13},
+                                         TrapRunCase{"bomb", "TRAPDOUBLE", 50, "-50%", 10}),
+                         [](const testing::TestParamInfo<TrapRunCase>& c) {
                              return test_support::case_name(c.param.what);
                          });
 

@@ -9,7 +9,7 @@ using engine::Color;
 using engine::TextRun;
 
 constexpr Color kYellow{1.0f, 1.0f, 0.0f, 1.0f};
-constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kRichRed{1.0f, 0.0f, 0.0f, 1.0f};
 
 TEST(RichText, SplitsColourTagsIntoRuns) {
     struct Case {
@@ -18,11 +18,11 @@ TEST(RichText, SplitsColourTagsIntoRuns) {
     };
     const std::vector<Case> cases = {
         {"第1关 - <color=yellow>击败巨人</color> ", {{"第1关 - ", {}}, {"击败巨人", kYellow}, {" ", {}}}},
-        {"<color=#FF0000>a</color><color=#ff0000>b</color>", {{"ab", kRed}}},
+        {"<color=#FF0000>a</color><color=#ff0000>b</color>", {{"ab", kRichRed}}},
         {"<color=#FF000080>x</color>", {{"x", Color{1.0f, 0.0f, 0.0f, 128.0f / 255.0f}}}},
-        {"<color=#f00>x</color>", {{"x", kRed}}},
-        {"<COLOR=\"red\">x</Color>", {{"x", kRed}}},
-        {"<color=red>a<color=yellow>b</color>c</color>", {{"a", kRed}, {"b", kYellow}, {"c", kRed}}},
+        {"<color=#f00>x</color>", {{"x", kRichRed}}},
+        {"<COLOR=\"red\">x</Color>", {{"x", kRichRed}}},
+        {"<color=red>a<color=yellow>b</color>c</color>", {{"a", kRichRed}, {"b", kYellow}, {"c", kRichRed}}},
         {"plain", {{"plain", {}}}},
         {"", {}},
         {"<color=red></color>", {}},
@@ -33,7 +33,7 @@ TEST(RichText, SplitsColourTagsIntoRuns) {
         {"<color=#12345>x</color>", {{"<color=#12345>x</color>", {}}}},
         {"<color=#GG0000>x</color>", {{"<color=#GG0000>x</color>", {}}}},
         {"<b>bold</b> 1 < 2", {{"<b>bold</b> 1 < 2", {}}}},
-        {"<color=red>a</color></color>", {{"a", kRed}, {"</color>", {}}}},
+        {"<color=red>a</color></color>", {{"a", kRichRed}, {"</color>", {}}}},
         {"<color=red", {{"<color=red", {}}}},
     };
     for (const Case& c : cases) {
@@ -51,7 +51,7 @@ TEST(RichText, TextRunsTakeTheWidgetColourWhereTheTextSetsNone) {
     engine::Text text;
     text.color = {0.2f, 0.2f, 0.2f, 1.0f};
     text.text = "a<color=red>b</color>";
-    EXPECT_EQ(text.runs(), (std::vector<TextRun>{{"a", text.color}, {"b", kRed}}));
+    EXPECT_EQ(text.runs(), (std::vector<TextRun>{{"a", text.color}, {"b", kRichRed}}));
     EXPECT_EQ(text.plain_text(), "ab");
     text.rich_text = false;
     EXPECT_EQ(text.runs(), (std::vector<TextRun>{{"a<color=red>b</color>", text.color}}));

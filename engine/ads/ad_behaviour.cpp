@@ -14,9 +14,9 @@ namespace engine {
 
 namespace {
 
-using Mode = BehaviourMode<AdBehaviour>;
+using AdMode = BehaviourMode<AdBehaviour>;
 
-constexpr std::array<Mode, 6> kModes = {{
+constexpr std::array<AdMode, 6> kAdModes = {{
     {"default", [](AdBehaviour&) {}},
     {"no-fill", [](AdBehaviour& b) { b.fill = false; }},
     {"init-fail", [](AdBehaviour& b) { b.start_succeeds = false; }},
@@ -39,26 +39,26 @@ constexpr std::array kConsents = {NamedCode{"personalized", kAdConsentPersonaliz
                                   NamedCode{"non-personalized", kAdConsentNonPersonalized},
                                   NamedCode{"undecided", kAdConsentUndecided}};
 
-constexpr const char* kLabel = "ads settings";
+constexpr const char* kAdLabel = "ads settings";
 
 }  // namespace
 
 std::vector<std::string_view> ad_mode_names() {
-    return mode_names<AdBehaviour>(kModes);
+    return mode_names<AdBehaviour>(kAdModes);
 }
 
 bool apply_ad_mode(std::string_view mode, AdBehaviour& behaviour) {
-    return apply_modes<AdBehaviour>(kModes, mode, behaviour);
+    return apply_modes<AdBehaviour>(kAdModes, mode, behaviour);
 }
 
 AdSettings parse_ad_settings(std::string_view json_text, Log& log) {
     AdSettings settings;
     const nlohmann::json document = nlohmann::json::parse(json_text, nullptr, false);
     if (!document.is_object()) {
-        log.warning(std::string(kLabel) + ": not a JSON object; using the built-in behaviour");
+        log.warning(std::string(kAdLabel) + ": not a JSON object; using the built-in behaviour");
         return settings;
     }
-    SettingsReader read(document, log, kLabel);
+    SettingsReader read(document, log, kAdLabel);
     AdBehaviour& b = settings.base;
     read.text("mode", settings.mode);
     read.flag("start_succeeds", b.start_succeeds);
@@ -82,7 +82,7 @@ AdSettings parse_ad_settings(std::string_view json_text, Log& log) {
 
 AdSettings read_ad_settings(const Resources& content, const EnvironmentLookup& environment, Log& log) {
     AdSettings settings;
-    if (std::optional<std::string> text = read_settings_text(content, kAdSettingsFile, log, kLabel)) {
+    if (std::optional<std::string> text = read_settings_text(content, kAdSettingsFile, log, kAdLabel)) {
         settings = parse_ad_settings(*text, log);
     }
     if (std::optional<std::string> mode = mode_from_environment(environment, kAdModeVariable)) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -52,6 +54,11 @@ struct Color {
     float a = 1.0f;
     friend bool operator==(Color, Color) = default;
 };
+
+// A colour channel in [0, 1] as the byte a pixel stores (clamped, rounded).
+inline std::uint8_t channel_byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDegreesToRadians = kPi / 180.0f;

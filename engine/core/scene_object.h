@@ -153,4 +153,9 @@ class SceneObject {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides the object a handle names, if it still exists.
+inline void set_active(const ObjectRef& object, bool active) {
+    if (SceneObject* o = object.get()) o->set_active(active);
+}
+
 }  // namespace engine

@@ -11,9 +11,9 @@
 namespace engine {
 namespace {
 
-using Mode = BehaviourMode<StoreBehaviour>;
+using StoreMode = BehaviourMode<StoreBehaviour>;
 
-constexpr std::array<Mode, 5> kModes = {{
+constexpr std::array<StoreMode, 5> kStoreModes = {{
     {"default", [](StoreBehaviour&) {}},
     {"success", [](StoreBehaviour& b) { b.outcome = PurchaseOutcome::success; }},
     {"failure", [](StoreBehaviour& b) { b.outcome = PurchaseOutcome::failure; }},
@@ -25,7 +25,7 @@ constexpr std::array kOutcomes = {NamedCode{"success", static_cast<int>(Purchase
                                   NamedCode{"failure", static_cast<int>(PurchaseOutcome::failure)},
                                   NamedCode{"cancelled", static_cast<int>(PurchaseOutcome::cancelled)}};
 
-constexpr const char* kLabel = "store settings";
+constexpr const char* kStoreLabel = "store settings";
 
 }  // namespace
 
@@ -37,27 +37,27 @@ std::string_view purchase_outcome_name(PurchaseOutcome outcome) {
 }
 
 std::vector<std::string_view> store_mode_names() {
-    return mode_names<StoreBehaviour>(kModes);
+    return mode_names<StoreBehaviour>(kStoreModes);
 }
 
 std::string store_mode_list() {
     std::string list;
-    for (const Mode& mode : kModes) list += (list.empty() ? "" : ", ") + std::string(mode.name);
+    for (const StoreMode& mode : kStoreModes) list += (list.empty() ? "" : ", ") + std::string(mode.name);
     return list;
 }
 
 bool apply_store_mode(std::string_view mode, StoreBehaviour& behaviour) {
-    return apply_modes<StoreBehaviour>(kModes, mode, behaviour);
+    return apply_modes<StoreBehaviour>(kStoreModes, mode, behaviour);
 }
 
 StoreSettings parse_store_settings(std::string_view json_text, Log& log) {
     StoreSettings settings;
     const nlohmann::json document = nlohmann::json::parse(json_text, nullptr, false);
     if (!document.is_object()) {
-        log.warning(std::string(kLabel) + ": not a JSON object; using the built-in behaviour");
+        log.warning(std::string(kStoreLabel) + ": not a JSON object; using the built-in behaviour");
         return settings;
     }
-    SettingsReader read(document, log, kLabel);
+    SettingsReader read(document, log, kStoreLabel);
     read.text("mode", settings.mode);
     int outcome = static_cast<int>(settings.base.outcome);
     read.named("outcome", kOutcomes, outcome);
@@ -69,7 +69,7 @@ StoreSettings parse_store_settings(std::string_view json_text, Log& log) {
 
 StoreSettings read_store_settings(const Resources& content, const EnvironmentLookup& environment, Log& log) {
     StoreSettings settings;
-    if (std::optional<std::string> text = read_settings_text(content, kStoreSettingsFile, log, kLabel)) {
+    if (std::optional<std::string> text = read_settings_text(content, kStoreSettingsFile, log, kStoreLabel)) {
         settings = parse_store_settings(*text, log);
     }
     if (std::optional<std::string> mode = mode_from_environment(environment, kStoreModeVariable)) {

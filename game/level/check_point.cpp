@@ -22,10 +22,6 @@ namespace Quillon {
 
 namespace {
 
-void set_shown(const engine::ObjectRef& object, bool shown) {
-    if (engine::SceneObject* o = object.get()) o->set_active(shown);
-}
-
 // The hero's count of arrivals at a new checkpoint; 0 without a hero.
 int hero_step() {
     const PlayerController* hero = level_context::hero();
@@ -88,7 +84,7 @@ void CheckPoint::contact_began(const engine::Contact& contact) {
 void CheckPoint::contact_ended(const engine::Contact& contact) {
     if (contact.other_tag != "player") return;
     player_on_my_point = false;
-    set_shown(flag, true);
+    engine::set_active(flag, true);
 }
 
 // ---- Tips --------------------------------------------------------------------
@@ -100,14 +96,14 @@ void CheckPoint::init_tips(int index) {
 
 void CheckPoint::show_tips() {
     if (_index < hero_step()) return;
-    set_shown(tips, true);
+    engine::set_active(tips, true);
     update_tips();
 }
 
 void CheckPoint::update_tips() {
     const int step = hero_step();
     if (_index < step) {
-        set_shown(tips, false);
+        engine::set_active(tips, false);
     } else {
         set_tip_number(_index - step + 1);
     }
@@ -126,21 +122,21 @@ void CheckPoint::set_tip_number(int number) {
 void CheckPoint::occupy_check_point(bool is_start) {
     if (!is_start) {
         if (engine::Figure* figure = animation_player.get()) figure->object().set_active(true);
-        set_shown(passed, true);
+        engine::set_active(passed, true);
         const PlayerController* hero = level_context::hero();
         CheckPoint* start_point = hero != nullptr ? hero->start_point.get() : nullptr;
         if (start_point != nullptr && start_point != this) {
             const engine::SceneObject* start_marker = start_point->passed.get();
             // The start point is taken along with the first point won from it.
             if (start_marker != nullptr && !start_marker->active_self()) {
-                set_shown(start_point->passed, true);
+                engine::set_active(start_point->passed, true);
                 start_point->is_passed = true;
                 start_point->is_active = true;
             }
         }
         if (start_point != this) level_context::play_sound(Quillon::success);
     }
-    set_shown(flag, true);
+    engine::set_active(flag, true);
 }
 
 void CheckPoint::send_message_to_road_check_fx(bool check) {
@@ -163,11 +159,11 @@ void CheckPoint::send_message_to_road_hide_all_fx() {
 }
 
 void CheckPoint::show_me_can_go() {
-    set_shown(aperture, true);
+    engine::set_active(aperture, true);
 }
 
 void CheckPoint::hide_me_can_go() {
-    set_shown(aperture, false);
+    engine::set_active(aperture, false);
 }
 
 // ---- What stands on the point ---------------------------------------------------

@@ -16,10 +16,6 @@ namespace Quillon {
 
 namespace {
 
-void set_shown(const engine::ObjectRef& object, bool shown) {
-    if (engine::SceneObject* o = object.get()) o->set_active(shown);
-}
-
 // A rotation about the view axis in degrees, brought into [0, 360).
 float normalised_degrees(float degrees) {
     float d = std::fmod(degrees, 360.0f);
@@ -101,11 +97,11 @@ int LandRoad::check_fx(CheckPoint& start) {
         return 0;
     }
     if (far->is_active) {
-        set_shown(indicator, false);
+        engine::set_active(indicator, false);
         return 0;
     }
     far->show_me_can_go();
-    set_shown(indicator, true);
+    engine::set_active(indicator, true);
     place_indicator(start);
     return 1;
 }
@@ -136,7 +132,7 @@ void LandRoad::hide_fx() {
     for (std::size_t i = 0; i < check_array.size() && i < 2; ++i) {
         if (CheckPoint* point = check_array[i].get()) point->hide_me_can_go();
     }
-    set_shown(indicator, false);
+    engine::set_active(indicator, false);
 }
 
 void LandRoad::take_machine_switch() {

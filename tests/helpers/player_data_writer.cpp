@@ -1,9 +1,9 @@
 // Launches the game's data with a file-backed preference store in a given
 // folder and earns coins forever, saving the player record after each one,
-// until killed; the player-data kill test stops it with SIGKILL at random
-// moments. Each run continues from the record the last run left. Once the
-// record is loaded it writes "ready" to its standard output, so that a killer
-// can aim at the saving loop however slowly the program starts.
+// until killed; the player-data kill test stops it with SIGKILL. Each run
+// continues from the record the last run left. Once the record is loaded it
+// writes "ready" to its standard output, then a '.' after every save, so that
+// the killer can count the saves that returned before its signal.
 //
 // Usage: player_data_writer <folder>
 
@@ -28,5 +28,9 @@ int main(int argc, char** argv) {
     world.run_frame(test_support::kFrame);  // the holder starts and loads the record
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (;;) holder.player_data.get_coin(1);
+    for (;;) {
+        holder.player_data.get_coin(1);
+        std::fputc('.', stdout);
+        std::fflush(stdout);
+    }
 }

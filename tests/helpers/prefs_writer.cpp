@@ -1,7 +1,8 @@
 // Saves a record over and over into a FilePreferenceStore until killed; the
-// preference kill test stops it with SIGKILL at random moments.
+// preference kill test stops it with SIGKILL.
 //
-// Usage: prefs_writer <folder>; prints "ready" once the store is open.
+// Usage: prefs_writer <folder>; prints "ready" once the store is open, then a
+// '.' after every save that returned.
 // The record under "record" is {"n":N,"pad":"..."} (see
 // tests/support/prefs_writer_record.h). Each run continues from the stored N.
 
@@ -36,7 +37,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "prefs_writer: the stored record is not whole\n");
         return 3;
     }
-    // The test waits for this before it starts the clock of its kill.
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     for (;;) {
@@ -49,5 +49,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "prefs_writer: save failed\n");
             return 4;
         }
+        std::fputc('.', stdout);
+        std::fflush(stdout);
     }
 }

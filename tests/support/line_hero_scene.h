@@ -52,6 +52,9 @@
 
 namespace test_support {
 
+// Where the line-hero tests stand their hero.
+inline constexpr engine::Vec2 kHeroAt{-3.0f, 0.125f};
+
 inline constexpr int kLineObstacleLayer = 8;
 // How fast the enemies run to the hero (the scene's chase speed).
 inline constexpr float kChaseSpeed = 1.5f;

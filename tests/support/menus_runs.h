@@ -47,14 +47,6 @@ inline PlayedRun run_from_start(const Json& script, Quillon::SimOptions options 
     return run;
 }
 
-// The texts the object at `path` showed, in order.
-inline std::vector<std::string> texts_at(const PlayedRun& run, const std::string& path) {
-    std::vector<std::string> out;
-    for (const Json& l : lines_of(run.lines, "text"))
-        if (l["path"] == path) out.push_back(l["text"].get<std::string>());
-    return out;
-}
-
 inline std::vector<std::string> scenes_of(const PlayedRun& run) {
     std::vector<std::string> out;
     for (const Json& l : lines_of(run.lines, "scene")) out.push_back(l["name"].get<std::string>());

@@ -40,6 +40,14 @@ struct PlayedRun {
     }
 };
 
+// The texts shown at one object's path, in the order the trace saw them.
+inline std::vector<std::string> texts_at(const PlayedRun& run, const std::string& path) {
+    std::vector<std::string> shown;
+    for (const Json& l : lines_of(run.lines, "text"))
+        if (l["path"] == path) shown.push_back(l["text"].get<std::string>());
+    return shown;
+}
+
 // Writes `level` as map_0_0.json in `content` and plays it with `script`.
 inline PlayedRun play_level_file(const ContentFolder& content, const Json& level, const Json& script,
                                  Quillon::SimOptions options = {}) {

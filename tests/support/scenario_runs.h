@@ -95,14 +95,6 @@ inline long times_heard(const PlayedRun& run, const std::string& name) {
     return std::count(heard.begin(), heard.end(), name);
 }
 
-// Every text the object at `path` showed, in order.
-inline std::vector<std::string> texts_at(const PlayedRun& run, const std::string& path) {
-    std::vector<std::string> shown;
-    for (const Json& l : lines_of(run.lines, "text"))
-        if (l["path"] == path) shown.push_back(l["text"]);
-    return shown;
-}
-
 // The pop-ups beside the hero, in order.
 inline std::vector<std::string> pop_ups(const PlayedRun& run) {
     return texts_at(run, "player/pop_up/label");

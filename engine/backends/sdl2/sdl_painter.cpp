@@ -11,12 +11,8 @@ namespace engine {
 
 namespace {
 
-Uint8 byte_of(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 SDL_Color sdl_color(Color c) {
-    return {byte_of(c.r), byte_of(c.g), byte_of(c.b), byte_of(c.a)};
+    return {channel_byte(c.r), channel_byte(c.g), channel_byte(c.b), channel_byte(c.a)};
 }
 
 SDL_Rect whole_pixels(const PixelRect& r) {

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxPixels = 4096;
+constexpr int kMaxSpritePixels = 4096;
 // Eight steps per doubling.
 constexpr double kStepsPerDoubling = 8.0;
 
@@ -32,14 +32,14 @@ SdlSpriteCache::~SdlSpriteCache() {
 
 int SdlSpriteCache::bucket(float pixels) {
     if (!(pixels > 1.0f)) return 0;
-    const double clamped = std::min(static_cast<double>(pixels), static_cast<double>(kMaxPixels));
+    const double clamped = std::min(static_cast<double>(pixels), static_cast<double>(kMaxSpritePixels));
     return static_cast<int>(std::ceil(std::log2(clamped) * kStepsPerDoubling - 1e-9));
 }
 
 int SdlSpriteCache::bucket_pixels(int bucket) {
     if (bucket <= 0) return 1;
     return std::clamp(static_cast<int>(std::ceil(std::exp2(bucket / kStepsPerDoubling) - 1e-6)), 1,
-                      kMaxPixels);
+                      kMaxSpritePixels);
 }
 
 SdlSpriteCache::Document& SdlSpriteCache::document(std::string_view sprite) {

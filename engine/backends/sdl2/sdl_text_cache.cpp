@@ -16,14 +16,10 @@ namespace engine {
 
 namespace {
 
-constexpr int kMinPixels = 4;
-constexpr int kMaxPixels = 160;
+constexpr int kMinTextPixels = 4;
+constexpr int kMaxTextPixels = 160;
 constexpr const char* kKnownFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 constexpr SDL_Color kOutlineColor{40, 26, 18, 255};
-
-std::uint8_t byte_of(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 
 // Straight-alpha "over" of `top` onto `base` at (x, y); both ARGB8888.
 void composite(SDL_Surface* base, const SDL_Surface* top, int x, int y) {
@@ -111,7 +107,8 @@ SdlTextCache::Block SdlTextCache::block(const DrawText& text) {
     float shared_alpha = 0.0f;
     for (const TextRun& run : text.runs) shared_alpha = std::max(shared_alpha, run.color.value_or(Color{}).a);
     if (shared_alpha <= 0.0f || !(text.font_pixels > 0.5f)) return {};
-    const int pixels = std::clamp(static_cast<int>(std::lround(text.font_pixels)), kMinPixels, kMaxPixels);
+    const int pixels =
+        std::clamp(static_cast<int>(std::lround(text.font_pixels)), kMinTextPixels, kMaxTextPixels);
     const float scale = text.font_pixels / static_cast<float>(pixels);
 
     std::string key = std::to_string(pixels) + '|' + std::to_string(std::lround(text.box_size.x / scale)) +
@@ -121,8 +118,8 @@ SdlTextCache::Block SdlTextCache::block(const DrawText& text) {
     for (const TextRun& run : text.runs) {
         const Color c = run.color.value_or(Color{});
         char colour[16];
-        std::snprintf(colour, sizeof colour, "|%02x%02x%02x%02x|", byte_of(c.r), byte_of(c.g), byte_of(c.b),
-                      byte_of(c.a / shared_alpha));
+        std::snprintf(colour, sizeof colour, "|%02x%02x%02x%02x|", channel_byte(c.r), channel_byte(c.g),
+                      channel_byte(c.b), channel_byte(c.a / shared_alpha));
         key += colour;
         key += run.text;
     }
@@ -177,8 +174,8 @@ SdlTextCache::Block SdlTextCache::render(const DrawText& text, int pixels, float
         for (std::size_t i = 0; i < laid.lines.size(); ++i) {
             for (const TextSegment& segment : laid.lines[i].segments) {
                 if (segment.text.empty()) continue;
-                SDL_Color colour{byte_of(segment.color.r), byte_of(segment.color.g), byte_of(segment.color.b),
-                                 byte_of(segment.color.a)};
+                SDL_Color colour{channel_byte(segment.color.r), channel_byte(segment.color.g),
+                                 channel_byte(segment.color.b), channel_byte(segment.color.a)};
                 if (rim_pass) colour = {kOutlineColor.r, kOutlineColor.g, kOutlineColor.b, colour.a};
                 SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, segment.text.c_str(), colour);
                 if (glyphs == nullptr) continue;
