@@ -110,7 +110,8 @@ TEST_F(ScenarioScreens, everySecondWonScreenShowsAnInterstitial) {
     // Level 3, whose restarts show no advert of their own.
     Json script = win_script();
     for (int again = 0; again < 2; ++again) {
-        script.push_back(Json{{"wait", 1.0}});
+        // The second won screen's advert covers it for two seconds.
+        script.push_back(Json{{"wait", 3.0}});
         script.push_back(Json{{"press", "Canvas/success/panel/restart"}});
         script = test_support::followed_by(script, win_script());
     }

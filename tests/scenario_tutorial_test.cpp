@@ -63,6 +63,7 @@ struct ResultCase {
     int hero_power;  // 10 wins, 3 loses to the guard
     std::vector<std::string> taps;
     const char* restart_button;
+    int restart_sounds;  // the HUD's restart sound; the failed screen's replay plays none
 };
 
 void PrintTo(const ResultCase& c, std::ostream* out) {
@@ -70,8 +71,8 @@ void PrintTo(const ResultCase& c, std::ostream* out) {
 }
 
 const ResultCase kResults[] = {
-    {"the won screen's restart", 10, {"guard", "pair"}, "Canvas/success/panel/restart"},
-    {"the HUD's restart over the failed screen", 3, {"guard"}, "Canvas/hud/btnRestart"},
+    {"the won screen's restart", 10, {"guard", "pair"}, "Canvas/success/panel/restart", 1},
+    {"the failed screen's replay", 3, {"guard"}, "Canvas/failed/panel/replay", 0},
 };
 
 class ScenarioTutorialResult : public ::testing::TestWithParam<ResultCase> {};
@@ -89,7 +90,7 @@ TEST_P(ScenarioTutorialResult, restartsOnceAResultScreenIsUp) {
     const PlayedRun run = test_support::play_scenario(content, level, script);
     ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
     EXPECT_EQ(test_support::scene_loads(run, "map_0_0"), 2) << "the restart reloads the level";
-    EXPECT_EQ(test_support::times_heard(run, "重新开始"), 1);
+    EXPECT_EQ(test_support::times_heard(run, "重新开始"), c.restart_sounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, ScenarioTutorialResult, ::testing::ValuesIn(kResults),

@@ -7,6 +7,7 @@
 #include "engine/prefs/file_preference_store.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_files.h"
+#include "game/app/script_player.h"
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
 #include "game/content/line_level_scene.h"
@@ -16,8 +17,6 @@
 namespace quillon_app {
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 void load_now(engine::World& world, const std::string& name) {
     world.load_scene_now(name);
@@ -63,7 +62,7 @@ void start_game(engine::World& world, const AppOptions& options) {
         throw LaunchError("no scene named \"" + level + "\" in the build or levels/");
     load_now(world, first);
     if (level.empty()) return;
-    world.run_frame(kFrame);
+    world.run_frame(Quillon::kFrameSeconds);
     int index = 0;
     const bool line_level = Quillon::is_line_level_name(level, &index);
     if (line_level || Quillon::is_default_level_name(level, &index)) {

@@ -14,12 +14,12 @@
 #include "apps/quillon/frame_report.h"
 #include "apps/quillon/game_launch.h"
 #include "apps/quillon/offscreen_game.h"
-#include "apps/quillon/script_player.h"
 #include "engine/ads/ad_mediation.h"
 #include "engine/backends/sdl2/sdl_audio_device.h"
 #include "engine/backends/sdl2/sdl_painter.h"
 #include "engine/backends/sdl2/sdl_window.h"
 #include "engine/render/ui_pointer.h"
+#include "game/app/script_player.h"
 
 namespace quillon_app {
 namespace {
@@ -87,7 +87,7 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
 void take_screenshot(const AppOptions& options) {
     OffscreenGame game(options, {static_cast<float>(options.width), static_cast<float>(options.height)});
     OffscreenCanvas canvas(options.width, options.height, game.world().resources().path_of("sprites"));
-    if (options.script) game.play(read_script_file(*options.script));
+    if (options.script) game.play(Quillon::read_script_file(*options.script));
     game.play_until(options.after);
     canvas.paint(game.picture());
     if (const std::string failed = canvas.save_png(*options.screenshot); !failed.empty())

@@ -1,17 +1,16 @@
 #include "apps/quillon/offscreen_game.h"
 
 #include <optional>
+#include <ostream>
 
 #include "apps/quillon/game_launch.h"
-#include "apps/quillon/script_player.h"
 #include "engine/ads/ad_mediation.h"
 #include "engine/backends/sdl2/sdl_text_cache.h"
+#include "game/app/script_player.h"
 
 namespace quillon_app {
 
 namespace {
-
-constexpr float kVirtualFrame = 1.0f / 60.0f;
 
 AppOptions seeded(AppOptions options) {
     if (!options.seed) options.seed = 1;
@@ -53,11 +52,16 @@ double OffscreenGame::seconds() const {
 }
 
 void OffscreenGame::frame() {
-    world_->run_frame(kVirtualFrame);
+    world_->run_frame(Quillon::kFrameSeconds);
 }
 
 void OffscreenGame::play(const std::vector<Quillon::ScriptStep>& steps) {
-    ScriptPlayer(*world_, pointer_, [this] { frame(); }).play(steps);
+    // The picture needs nothing of the trace but what the goals watch.
+    std::ostream nowhere(nullptr);
+    Quillon::TraceWriter trace(nowhere);
+    Quillon::ScriptPlayer player(*world_, pointer_, trace, {});
+    player.observe();
+    player.play(steps);
 }
 
 void OffscreenGame::play_until(double seconds) {

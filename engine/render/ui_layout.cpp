@@ -120,4 +120,12 @@ bool element_contains(const UiElement& element, Vec2 window_point) {
            local.y <= element.rect_max.y;
 }
 
+std::optional<Vec2> ui_centre_of(const World& world, const ScreenLayout& layout, const SceneObject& object) {
+    for (const UiElement& element : lay_out_ui(world, layout, nullptr)) {
+        if (element.object != &object) continue;
+        return element.local_to_window.apply(Vec3((element.rect_min + element.rect_max) * 0.5f)).xy();
+    }
+    return std::nullopt;
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -39,5 +40,9 @@ float group_alpha(const SceneObject& object);
 // Whether the window point lies inside the element's rectangle as drawn
 // (rotated and scaled with it).
 bool element_contains(const UiElement& element, Vec2 window_point);
+
+// The window point at the centre of a shown object's rectangle, as drawn;
+// none when the object is not drawn on any canvas this frame.
+std::optional<Vec2> ui_centre_of(const World& world, const ScreenLayout& layout, const SceneObject& object);
 
 }  // namespace engine

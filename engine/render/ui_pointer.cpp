@@ -1,5 +1,7 @@
 #include "engine/render/ui_pointer.h"
 
+#include <optional>
+
 #include "engine/ads/ad_mediation.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -37,14 +39,37 @@ Button* answering_button(const UiElement& hit) {
 
 }  // namespace
 
-Button* button_at(const World& world, const ScreenLayout& layout, Vec2 window_point) {
-    if (!layout.in_viewport(window_point)) return nullptr;
+namespace {
+
+std::optional<UiElement> element_at(const World& world, const ScreenLayout& layout, Vec2 window_point) {
+    if (!layout.in_viewport(window_point)) return std::nullopt;
     const std::vector<UiElement> elements = lay_out_ui(world, layout, nullptr);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (it->group_alpha <= 0.0f || !takes_presses(*it->object)) continue;
-        if (element_contains(*it, window_point)) return answering_button(*it);
+        if (element_contains(*it, window_point)) return *it;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Button* button_at(const World& world, const ScreenLayout& layout, Vec2 window_point) {
+    const std::optional<UiElement> hit = element_at(world, layout, window_point);
+    return hit ? answering_button(*hit) : nullptr;
+}
+
+const SceneObject* ui_object_at(const World& world, const ScreenLayout& layout, Vec2 window_point) {
+    const std::optional<UiElement> hit = element_at(world, layout, window_point);
+    return hit ? hit->object : nullptr;
+}
+
+PressTarget UiPointer::target_at(Vec2 p) const {
+    if (overlay_target(p) != AdOverlay::Target::none) return {PressTarget::Kind::advert};
+    const ScreenLayout now = layout();
+    if (!now.in_viewport(p)) return {PressTarget::Kind::outside};
+    const std::optional<UiElement> hit = element_at(world_, now, p);
+    if (!hit) return {PressTarget::Kind::world};
+    return {PressTarget::Kind::interface, hit->object, answering_button(*hit)};
 }
 
 ScreenLayout UiPointer::layout() const {

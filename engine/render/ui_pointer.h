@@ -19,6 +19,24 @@ class World;
 // faded-out groups (alpha 0) take no presses. Null when no button answers.
 Button* button_at(const World& world, const ScreenLayout& layout, Vec2 window_point);
 
+// The topmost shown object at a window point that takes presses (an image,
+// button or slider not faded out), or null where the interface lets a press
+// through to the world.
+const SceneObject* ui_object_at(const World& world, const ScreenLayout& layout, Vec2 window_point);
+
+// What a press at a window point lands on, as the pointer would deliver it.
+struct PressTarget {
+    enum class Kind {
+        outside,    // the bars beside the game: nobody hears it
+        advert,     // a simulated advert takes it
+        interface,  // a shown element of the interface takes it (and the world hears it too)
+        world,      // nothing of the interface is there: only the world hears it
+    };
+    Kind kind = Kind::outside;
+    const SceneObject* object = nullptr;  // interface: the topmost element there
+    Button* button = nullptr;             // interface: the button that answers, if any
+};
+
 // Turns the window's pointer (mouse or first finger, in window pixels) into
 // what the game hears: a click of the button pressed and released over the
 // same button, and the engine pointer (engine::Input, in game pixels) for the
@@ -36,6 +54,8 @@ class UiPointer {
     void press(Vec2 window_point);
     void move(Vec2 window_point);
     void release(Vec2 window_point);
+
+    PressTarget target_at(Vec2 window_point) const;
 
     // The button to draw pressed: the one pressed, while the pointer is over it.
     const Button* pressed_button() const;

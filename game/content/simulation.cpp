@@ -9,12 +9,13 @@
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/prefs/file_preference_store.h"
+#include "engine/render/ui_pointer.h"
 #include "engine/scene/prefab_library.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_files.h"
 #include "engine/store/simulated_store.h"
 #include "engine/store/store_behaviour.h"
-#include "engine/ui/button.h"
+#include "game/app/script_player.h"
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
 #include "game/content/level_waiting.h"
@@ -46,11 +47,6 @@ namespace Quillon {
 using engine::json::Json;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
-// The hero not walking and nothing seen or heard for this long is "idle":
-// the level waits for the player.
-constexpr int kIdleFrames = 60;
 
 // A scene load that failed: the content's fault.
 class ContentError : public std::runtime_error {
@@ -91,14 +87,10 @@ class Simulation {
         forget_earlier_runs();
         make_world();
         load_target();
-        for (std::size_t i = 0; i < steps.size(); ++i) play(steps[i], "step " + std::to_string(i));
-        if (options_.solution) {
-            const std::vector<ScriptStep> solution =
-                read_script(solution_script(target_solution()), "--solution");
-            for (std::size_t i = 0; i < solution.size(); ++i)
-                play(solution[i], "--solution step " + std::to_string(i));
-        }
-        if (options_.until) wait_until(*options_.until, "--until");
+        player_->play(steps);
+        if (options_.solution)
+            player_->play(read_script(solution_script(target_solution()), "--solution"), "--solution step");
+        if (options_.until) player_->wait_until(*options_.until, "--until");
         write_end();
         return {};
     }
@@ -168,6 +160,19 @@ class Simulation {
         } catch (const engine::SceneError& e) {
             throw ContentError(e.what());
         }
+        // The run's window is the game's own screen, pixel for pixel.
+        pointer_ = std::make_unique<engine::UiPointer>(*world_);
+        pointer_->set_window_size(world_->screen_size());
+        pointer_->set_adverts(&world_->service<engine::AdMediation>());
+        ScriptPlayer::Options play;
+        play.max_seconds = options_.max_seconds;
+        // A press between frames may already have asked for an advert.
+        play.before_frame = [this] { services_.observe(*world_, trace_); };
+        play.after_frame = [this] {
+            services_.observe(*world_, trace_);
+            if (options_.after_frame) options_.after_frame();
+        };
+        player_ = std::make_unique<ScriptPlayer>(*world_, *pointer_, trace_, std::move(play));
     }
 
     // Without a target the run is a launch of the app: the start scene (build
@@ -193,9 +198,9 @@ class Simulation {
                                                    : last_error_);
         }
         load_now(start_scene);
-        frame();  // the holder starts and loads (or first writes) the player record
+        player_->frame();  // the holder starts and loads (or first writes) the player record
         if (name == start_scene) {
-            started_ = world_->clock().time();
+            player_->start_clock();
             return;
         }
         // What the chapter list does before it loads a level: the level's
@@ -209,7 +214,7 @@ class Simulation {
         }
         target_scene_ = name;
         load_now(name);
-        started_ = world_->clock().time();
+        player_->start_clock();
     }
 
     // The rope moves that win the line-mode level the run was started on.
@@ -231,180 +236,20 @@ class Simulation {
         world_->load_scene_now(name);
         const engine::SceneBuildReport& report = world_->service<engine::SceneBuildReport>();
         if (report.scene == name && report.error) throw ContentError(*report.error);
-        watcher_.observe(*world_, trace_);
+        player_->observe();
         services_.observe(*world_, trace_);
-    }
-
-    void frame() {
-        // A press between frames may already have asked for an advert.
-        services_.observe(*world_, trace_);
-        const std::uint64_t before = trace_.play_lines();
-        world_->run_frame(kFrame);
-        watcher_.observe(*world_, trace_);
-        services_.observe(*world_, trace_);
-        quiet_frames_ = trace_.play_lines() == before && waiting_for_player() ? quiet_frames_ + 1 : 0;
-        if (options_.after_frame) options_.after_frame();
-    }
-
-    bool waiting_for_player() const { return level_waits_for_player(*world_); }
-
-    bool reached(RunGoal goal) const {
-        switch (goal) {
-            case RunGoal::won:
-                return watcher_.success_shown();
-            case RunGoal::failed:
-                return watcher_.failed_shown();
-            case RunGoal::idle:
-                return quiet_frames_ >= kIdleFrames;
-        }
-        return false;
-    }
-
-    bool out_of_time() const { return world_->clock().time() - started_ >= options_.max_seconds; }
-
-    void wait_until(RunGoal goal, const std::string& where) {
-        quiet_frames_ = 0;
-        while (!reached(goal)) {
-            if (out_of_time()) {
-                throw RunError(where + ": " + name_of(goal) + " not reached within " +
-                               std::to_string(options_.max_seconds) + " s");
-            }
-            frame();
-        }
-    }
-
-    void wait(double seconds) {
-        const auto frames = static_cast<long long>(std::llround(seconds / kFrame));
-        for (long long i = 0; i < frames && !out_of_time(); ++i) frame();
-    }
-
-    engine::SceneObject& shown_object(const std::string& path, const std::string& where) const {
-        engine::SceneObject* o =
-            path.find('#') == std::string::npos ? world_->find(path) : find_counted(path);
-        if (o == nullptr) throw RunError(where + ": no shown object \"" + path + "\"");
-        return *o;
-    }
-
-    // Clones keep their template's name, so "skinCount/skinItem#3" picks the
-    // fourth shown child of that name (counted from 0); a segment without
-    // "#N" is the first one.
-    engine::SceneObject* find_counted(const std::string& path) const {
-        std::vector<std::string> segments;
-        for (std::size_t from = 0;;) {
-            const std::size_t slash = path.find('/', from);
-            segments.push_back(path.substr(from, slash - from));
-            if (slash == std::string::npos) break;
-            from = slash + 1;
-        }
-        engine::SceneObject* at = nullptr;
-        for (const std::string& segment : segments) {
-            const std::size_t hash = segment.find('#');
-            const std::string name = segment.substr(0, hash);
-            int wanted = 0;
-            if (hash != std::string::npos) {
-                const std::string count = segment.substr(hash + 1);
-                if (count.empty() || count.size() > 6 ||
-                    count.find_first_not_of("0123456789") != std::string::npos)
-                    return nullptr;
-                wanted = std::stoi(count);
-            }
-            std::vector<engine::SceneObject*> candidates;
-            if (at == nullptr) {
-                for (const engine::ObjectRef& root : world_->roots()) candidates.push_back(root.get());
-            } else {
-                for (int i = 0; i < at->transform().child_count(); ++i)
-                    candidates.push_back(at->transform().child(i));
-            }
-            engine::SceneObject* found = nullptr;
-            for (engine::SceneObject* c : candidates) {
-                if (c == nullptr || c->name() != name || !c->active_in_hierarchy()) continue;
-                if (wanted-- == 0) {
-                    found = c;
-                    break;
-                }
-            }
-            if (found == nullptr) return nullptr;
-            at = found;
-        }
-        return at;
-    }
-
-    engine::Vec2 screen_point(engine::Vec2 at, const std::string& where) const {
-        const engine::Camera* camera = world_->main_camera();
-        if (camera == nullptr) throw RunError(where + ": the scene has no camera to touch through");
-        return camera->world_to_screen_point({at.x, at.y, 0.0f});
-    }
-
-    void tap(engine::Vec2 at, const std::string& where) {
-        const engine::Vec2 screen = screen_point(at, where);
-        world_->input().press(screen);
-        world_->input().release(screen);
-        frame();
-    }
-
-    // Each point goes through the camera as it stands in that frame.
-    void drag(const std::string& from, const std::string& to, const std::string& where) {
-        const engine::Vec2 start = shown_object(from, where).transform().position().xy();
-        const engine::Vec2 end = shown_object(to, where).transform().position().xy();
-        for (const DragFrame& f : drag_frames(start, end)) {
-            const engine::Vec2 screen = screen_point(f.at, where);
-            switch (f.action) {
-                case DragFrame::Action::press:
-                    world_->input().press(screen);
-                    break;
-                case DragFrame::Action::move:
-                    world_->input().move(screen);
-                    break;
-                case DragFrame::Action::release:
-                    world_->input().release(screen);
-                    break;
-            }
-            frame();
-        }
-    }
-
-    void play(const ScriptStep& step, const std::string& where) {
-        switch (step.kind) {
-            case ScriptStep::Kind::tap_object:
-                return tap(shown_object(step.path, where).transform().position().xy(), where);
-            case ScriptStep::Kind::tap_point:
-                return tap(step.point, where);
-            case ScriptStep::Kind::press: {
-                auto* button = shown_object(step.path, where).get_component<engine::Button>();
-                if (button == nullptr) throw RunError(where + ": \"" + step.path + "\" is no button");
-                button->click();
-                return frame();
-            }
-            case ScriptStep::Kind::drag:
-                return drag(step.path, step.to_path, where);
-            case ScriptStep::Kind::wait:
-                return wait(step.seconds);
-            case ScriptStep::Kind::wait_until:
-                return wait_until(step.goal, where);
-        }
     }
 
     const SimOptions& options_;
     TraceWriter trace_;
-    WorldWatcher watcher_;
     ServiceRecordWatcher services_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::UiPointer> pointer_;
+    std::unique_ptr<ScriptPlayer> player_;
     std::string last_error_;
     std::string target_scene_;
     std::optional<std::filesystem::path> target_file_;
-    double started_ = 0.0;
-    int quiet_frames_ = 0;
 };
-
-Json read_script_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RunError(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json script = Json::parse(text.str(), nullptr, false);
-    if (script.is_discarded()) throw RunError(path.string() + ": not valid JSON");
-    return script;
-}
 
 }  // namespace
 
@@ -415,7 +260,7 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
         if (script) {
             steps = read_script(*script, "script");
         } else if (options.script_file) {
-            steps = read_script(read_script_file(*options.script_file), options.script_file->string());
+            steps = read_script_file(*options.script_file);
         }
         return simulation.run(steps);
     } catch (const ContentError& e) {
