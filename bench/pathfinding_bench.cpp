@@ -301,8 +301,9 @@ std::optional<int> read_options(int argc, char** argv, Options& o) {
     app.add_flag("--no-levels", no_levels, "times no line-mode level's grid");
     app.add_option_function<std::string>(
            "--export-levels", [&o](const std::string& folder) { o.export_to = folder; },
-           "writes each line-mode level's grid and queries from the hero to its items\n"
-           "into DIR as a file pair, for other libraries to run, and times nothing")
+           "writes each line-mode level's grid and queries from the hero to its\n"
+           "items into DIR as a file pair, for other libraries to run, and times\n"
+           "nothing")
         ->type_name("DIR");
     app.allow_extras();
     app.footer("Every other argument goes to Google Benchmark (--benchmark_filter=REGEX, ...).");
@@ -317,7 +318,8 @@ std::optional<int> read_options(int argc, char** argv, Options& o) {
             o.pairs.push_back({maps.at(next_map++), {}});
         } else if (given == scen) {
             if (o.pairs.empty() || !o.pairs.back().queries.empty()) {
-                std::fprintf(stderr, "pathfinding_bench: --scen %s: no --map before it has none yet\n",
+                std::fprintf(stderr,
+                             "pathfinding_bench: --scen %s: each --scen follows the --map it is for\n",
                              queries.at(next_queries).c_str());
                 return kUsage;
             }

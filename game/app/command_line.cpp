@@ -27,11 +27,12 @@ std::string ad_modes() {
 }
 
 // Lists an option's value and whether it is required; which options go
-// together is said in words in their meanings.
+// together is said in words in their meanings, and the usage line shows
+// which positionals repeat or must be given.
 class HelpFormatter : public CLI::Formatter {
   public:
     std::string make_option_opts(const CLI::Option* option) const override {
-        if (option->get_type_size() == 0) return "";
+        if (option->get_type_size() == 0 || !option->nonpositional()) return "";
         std::string opts;
         if (!option->get_type_name().empty()) opts += " " + option->get_type_name();
         if (option->get_expected_max() == CLI::detail::expected_max_vector_size) opts += " ...";
