@@ -14,10 +14,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/app/command_line.h"
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
 #include "game/content/simulation.h"
@@ -103,17 +105,13 @@ void print_row(const char* name, Timing& t) {
 int main(int argc, char** argv) {
     int repeat = 5;
     std::filesystem::path content = QUILLON_CONTENT_DIR;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--repeat" && i + 1 < argc) {
-            repeat = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--content" && i + 1 < argc) {
-            content = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: level_bench [--repeat N] [--content DIR]\n");
-            return 2;
-        }
-    }
+    Quillon::CommandLine line(
+        "level_bench",
+        "Plays every shipped default-mode level with its tip path headless and reports\n"
+        "simulated seconds per CPU second and the frames' CPU times.");
+    line.add_count("--repeat", repeat, 1, "plays each level N times (default 5)");
+    line.add_content(content);
+    if (const std::optional<int> status = line.parse_or_end(argc, argv, 2)) return *status;
     std::printf("Each level's tip path played %d times\n", repeat);
     std::printf("%-10s %8s %9s %10s %9s %9s %8s\n", "level", "sim s", "cpu s", "sim/cpu", "p50 ms", "p99 ms",
                 "frames");

@@ -18,12 +18,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/pathfinding_cases.h"
@@ -33,6 +33,7 @@
 #include "engine/core/world.h"
 #include "engine/pathfinding/pathfinding_system.h"
 #include "engine/physics/box_collider.h"
+#include "game/app/command_line.h"
 
 namespace {
 
@@ -269,47 +270,71 @@ struct Options {
     std::filesystem::path content = QUILLON_CONTENT_DIR;
     bool levels = true;
     std::optional<std::filesystem::path> export_to;
-    std::vector<char*> rest;  // the program's name and Google Benchmark's flags
+    std::vector<std::string> benchmark_flags;  // left to Google Benchmark
 };
 
-const char* const kUsage =
-    "usage: pathfinding_bench [--map X.map [--scen X.map.scen]]... [--content DIR] [--no-levels]\n"
-    "                         [--export-levels DIR] [benchmark flags]\n";
+constexpr int kUsage = 1;  // the exit status of a wrong command line
 
-std::optional<Options> read_options(int argc, char** argv) {
-    Options o;
-    o.rest.push_back(argv[0]);
-    const auto value = [&](int& i) -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--map" || a == "--scen" || a == "--content" || a == "--export-levels") {
-            const char* v = value(i);
-            if (v == nullptr) return std::nullopt;
-            if (a == "--map") {
-                o.pairs.push_back({v, {}});
-            } else if (a == "--scen") {
-                if (o.pairs.empty() || !o.pairs.back().queries.empty()) return std::nullopt;
-                o.pairs.back().queries = v;
-            } else if (a == "--content") {
-                o.content = v;
-            } else {
-                o.export_to = v;
+// Reads the command line into `o`; the status to end with when the program
+// is not to go on. Google Benchmark's own flags are left for it.
+std::optional<int> read_options(int argc, char** argv, Options& o) {
+    Quillon::CommandLine line(
+        "pathfinding_bench",
+        "Times grid path requests and obstacle scans on grid file pairs, the line-mode\n"
+        "levels' grids and grids made here (docs/pathfinding.md).");
+    CLI::App& app = line.app();
+    std::vector<std::string> maps, queries;
+    CLI::Option* map = app.add_option("--map", maps,
+                                      "a grid file to time, once per file (default: the pairs in\n"
+                                      "bench/grids); its queries are X.map.scen or X.scen beside it...")
+                           ->type_name("X.map")
+                           ->expected(1)
+                           ->allow_extra_args(false)
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    CLI::Option* scen = app.add_option("--scen", queries, "...or this file, named after its --map")
+                            ->type_name("X.map.scen")
+                            ->expected(1)
+                            ->allow_extra_args(false)
+                            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    line.add_content(o.content);
+    bool no_levels = false;
+    app.add_flag("--no-levels", no_levels, "times no line-mode level's grid");
+    app.add_option_function<std::string>(
+           "--export-levels", [&o](const std::string& folder) { o.export_to = folder; },
+           "writes each line-mode level's grid and queries from the hero to its\n"
+           "items into DIR as a file pair, for other libraries to run, and times\n"
+           "nothing")
+        ->type_name("DIR");
+    app.allow_extras();
+    app.footer("Every other argument goes to Google Benchmark (--benchmark_filter=REGEX, ...).");
+    if (std::optional<int> status = line.parse_or_end(argc, argv, kUsage)) return status;
+    o.levels = !no_levels;
+    o.benchmark_flags = app.remaining();
+
+    // A --scen names the queries of the --map before it.
+    std::size_t next_map = 0, next_queries = 0;
+    for (const CLI::Option* given : app.parse_order()) {
+        if (given == map) {
+            o.pairs.push_back({maps.at(next_map++), {}});
+        } else if (given == scen) {
+            if (o.pairs.empty() || !o.pairs.back().queries.empty()) {
+                std::fprintf(stderr,
+                             "pathfinding_bench: --scen %s: each --scen follows the --map it is for\n",
+                             queries.at(next_queries).c_str());
+                return kUsage;
             }
-        } else if (a == "--no-levels") {
-            o.levels = false;
-        } else {
-            o.rest.push_back(argv[i]);
+            o.pairs.back().queries = queries.at(next_queries++);
         }
     }
     for (pathfinding_bench::FilePair& pair : o.pairs) {
         if (pair.queries.empty()) pair.queries = pathfinding_bench::queries_beside(pair.map);
         if (pair.queries.empty()) {
             std::fprintf(stderr, "%s: no queries beside it; name them with --scen\n", pair.map.c_str());
-            return std::nullopt;
+            return kUsage;
         }
     }
     if (o.pairs.empty()) o.pairs = pathfinding_bench::pairs_in(QUILLON_GRIDS_DIR);
-    return o;
+    return std::nullopt;
 }
 
 // Builds each line-mode level and hands its grid on; a level that cannot
@@ -336,29 +361,27 @@ bool each_line_level(const Options& o, Use use) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<Options> options = read_options(argc, argv);
-    if (!options) {
-        std::fputs(kUsage, stderr);
-        return 1;
-    }
-    if (options->export_to) {
-        const std::filesystem::path folder = *options->export_to;
+    Options options;
+    if (const std::optional<int> status = read_options(argc, argv, options)) return *status;
+    if (options.export_to) {
+        const std::filesystem::path folder = *options.export_to;
         return each_line_level(
-                   *options,
-                   [&](const auto& level) { return pathfinding_bench::export_level(level, folder); })
+                   options, [&](const auto& level) { return pathfinding_bench::export_level(level, folder); })
                    ? 0
                    : 1;
     }
 
-    int rest_count = static_cast<int>(options->rest.size());
-    benchmark::Initialize(&rest_count, options->rest.data());
-    if (benchmark::ReportUnrecognizedArguments(rest_count, options->rest.data())) return 1;
+    std::vector<char*> rest{argv[0]};
+    for (std::string& flag : options.benchmark_flags) rest.push_back(flag.data());
+    int rest_count = static_cast<int>(rest.size());
+    benchmark::Initialize(&rest_count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(rest_count, rest.data())) return 1;
     if (!no_allocations_in_steady_state()) return 1;
 
     // A format of the user's choice goes to Google Benchmark's own reporter.
-    const auto given = [&](const char* flag) {
-        return std::any_of(options->rest.begin(), options->rest.end(),
-                           [&](const char* a) { return std::strncmp(a, flag, std::strlen(flag)) == 0; });
+    const auto given = [&](std::string_view flag) {
+        return std::any_of(options.benchmark_flags.begin(), options.benchmark_flags.end(),
+                           [&](const std::string& a) { return a.starts_with(flag); });
     };
     const bool console = !given("--benchmark_format");
     const bool color = isatty(STDOUT_FILENO) != 0 && !given("--benchmark_color=false") &&
@@ -366,13 +389,13 @@ int main(int argc, char** argv) {
     pathfinding_bench::SummaryReporter reporter(color);
 
     bool files_read = true;
-    for (const pathfinding_bench::FilePair& pair : options->pairs) {
+    for (const pathfinding_bench::FilePair& pair : options.pairs) {
         const std::optional<std::string> name = pathfinding_bench::register_file_pair(pair);
         if (name) reporter.add_pair(*name);
         files_read = name.has_value() && files_read;
     }
-    if (options->levels) {
-        each_line_level(*options, [](const auto& level) {
+    if (options.levels) {
+        each_line_level(options, [](const auto& level) {
             pathfinding_bench::register_level(level);
             return true;
         });

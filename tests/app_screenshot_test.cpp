@@ -81,12 +81,15 @@ TEST_F(AppScreenshot, FaultsEndWithTheirOwnStatus) {
         int status;
     };
     const Case cases[] = {
+        {{"--help"}, 0},
         {{"--frobnicate"}, 1},
+        {{"--level"}, 1},                      // no value
         {{"--screenshot", file("x.png")}, 1},  // no --after
         {{"--after", "2"}, 1},                 // no --screenshot
         {{"--ads", "sometimes"}, 1},
         {{"--size", "10x10"}, 1},
         {{"--seed", "-3"}, 1},
+        {{"--seed", "18446744073709551616"}, 1},
         {{"--level", "map_0_999", "--prefs", prefs(), "--screenshot", file("x.png"), "--after", "0"}, 2},
         {{"--level", "map_0_0", "--prefs", prefs(), "--screenshot", file("x.png"), "--after", "0", "--script",
           file("bad_step.json")},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/figures/ui_figure.h"
+#include "game/content/sim_arguments.h"
+#include "game/content/sim_script.h"
 #include "game/data/quillon.h"
 #include "tests/support/menus_runs.h"
 #include "tests/support/prefs_temp_folder.h"
@@ -187,7 +189,15 @@ TEST(MenuFlow, theRunnersStoreModeDecidesTheRemoveAdsPurchase) {
 }
 
 TEST(MenuFlow, anUnknownStoreModeIsRefusedWithTheModes) {
-    EXPECT_THROW(Quillon::parse_sim_arguments({"--store", "free"}), std::exception);
+    try {
+        Quillon::parse_sim_arguments({"--store", "free"});
+        ADD_FAILURE() << "--store free: accepted";
+    } catch (const Quillon::RunError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("\"free\" is not one of default, success, failure, cancelled, slow"),
+            std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace

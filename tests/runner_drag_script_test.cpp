@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/content/sim_arguments.h"
 #include "game/content/sim_script.h"
 #include "game/content/simulation.h"
 #include "tests/support/line_format_levels.h"

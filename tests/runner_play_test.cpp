@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/content/sim_arguments.h"
 #include "game/content/simulation.h"
 #include "tests/support/runner_runs.h"
 
@@ -181,12 +182,13 @@ INSTANTIATE_TEST_SUITE_P(Each, RunnerScripts, ::testing::ValuesIn(kBrokenScripts
 
 TEST(RunnerArguments, readEveryOption) {
     const Quillon::SimOptions o = Quillon::parse_sim_arguments(
-        {"--seed", "9", "--prefs", "p", "--content", "c", "--ads", "slow+no-reward", "--script", "s.json",
-         "--until", "won", "--max-seconds", "12.5", "map_0_3"});
+        {"--seed", "9", "--prefs", "p", "--content", "c", "--ads", "slow+no-reward", "--store",
+         "slow+failure", "--script", "s.json", "--until", "won", "--max-seconds", "12.5", "map_0_3"});
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.prefs_dir, std::filesystem::path("p"));
     EXPECT_EQ(o.content_dir, std::filesystem::path("c"));
     EXPECT_EQ(o.ads, "slow+no-reward");
+    EXPECT_EQ(o.store, "slow+failure");
     EXPECT_EQ(o.script_file, std::filesystem::path("s.json"));
     EXPECT_EQ(o.until, Quillon::RunGoal::won);
     EXPECT_DOUBLE_EQ(o.max_seconds, 12.5);
@@ -195,14 +197,17 @@ TEST(RunnerArguments, readEveryOption) {
 
 TEST(RunnerArguments, refuseWhatTheyCannotRead) {
     const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
-        {{"--seed"}, "--seed needs a value"},
+        {{"--seed"}, "--seed: 1 required N missing"},
         {{"--seed", "x1", "map_0_0"}, "--seed: \"x1\" is not a whole number"},
-        {{"--until", "soon", "map_0_0"}, "\"soon\" is not idle, won or failed"},
+        {{"--until", "soon", "map_0_0"}, "--until: \"soon\" is not idle, won or failed"},
+        {{"--until"}, "--until: 1 required won|failed|idle missing"},
         {{"--ads", "always", "map_0_0"}, "--ads: \"always\" is not one of default, no-fill"},
         {{"--ads", "slow+later", "map_0_0"}, "--ads: \"slow+later\" is not one of"},
+        {{"--store", "slow+free", "map_0_0"}, "--store: \"slow+free\" is not one of default, success"},
         {{"--max-seconds", "-3", "map_0_0"}, "--max-seconds: \"-3\" is not a number"},
-        {{"--fast", "map_0_0"}, "unknown option --fast"},
-        {{"map_0_0", "map_0_1"}, "one scene or level file only"},
+        {{"--max-seconds", "inf", "map_0_0"}, "--max-seconds: \"inf\" is not a number"},
+        {{"--fast", "map_0_0"}, "not expected: --fast"},
+        {{"map_0_0", "map_0_1"}, "not expected: map_0_1"},
     };
     for (const auto& [arguments, message] : cases) {
         try {

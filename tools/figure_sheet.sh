@@ -2,7 +2,7 @@
 # Renders a figure sheet (a rig at a few moments of each animation) to PNG.
 #   tools/figure_sheet.sh hero --skin knight            -> build/figure_sheets/hero.png
 #   tools/figure_sheet.sh hero --all-skins --animation idle --frames 1
-# Every option after the rig name goes to figure-sheet (see its main.cpp).
+# Every option after the rig name goes to figure-sheet (figure-sheet --help lists them).
 # FIGURE_SHEET_BUILD picks the build folder holding the tool (default build/debug, the debug preset's);
 # FIGURE_SHEET_OUT the PNG to write.
 set -eu

@@ -4,7 +4,7 @@
 # Usage: tools/setup.sh test|play|bench|web
 set -eu
 
-base="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev clang-format"
+base="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev clang-format"
 # The desktop window: SDL2 with its text library, the SVG rasteriser (cairo
 # comes with it), fontconfig and a font with Chinese glyphs. Tests build and
 # run the window's code too, so CI needs them as well.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/command_line.h"
+#include "game/content/sim_arguments.h"
 #include "game/content/simulation.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +14,9 @@ int main(int argc, char** argv) {
     Quillon::SimOptions options;
     try {
         options = Quillon::parse_sim_arguments(arguments);
+    } catch (const Quillon::CommandLineHelp& help) {
+        std::cout << help.what();
+        return Quillon::kRunFinished;
     } catch (const Quillon::RunError& e) {
         std::cerr << "quillon-sim: " << e.what() << '\n';
         return Quillon::kRunUsage;

@@ -3,17 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace quillon_app {
-
-// A command line the app cannot run with; the message includes the usage.
-class UsageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 struct AppOptions {
     std::string level;                           // empty: the start scene (build index 0)
@@ -31,8 +24,10 @@ struct AppOptions {
     int height = 960;
 };
 
-// `arguments` without the program name.
+// `arguments` without the program name. Quillon::CommandLineError on a
+// fault, Quillon::CommandLineHelp for --help (game/app/command_line.h).
 AppOptions parse_app_arguments(const std::vector<std::string>& arguments);
+// The help text: every option and what it means.
 std::string app_usage();
 
 }  // namespace quillon_app

@@ -19,6 +19,7 @@
 #include "engine/backends/sdl2/sdl_painter.h"
 #include "engine/backends/sdl2/sdl_window.h"
 #include "engine/render/ui_pointer.h"
+#include "game/app/command_line.h"
 #include "game/app/script_player.h"
 
 namespace quillon_app {
@@ -98,10 +99,12 @@ int run(const std::vector<std::string>& arguments, FrameReport::Clock::time_poin
     AppOptions options;
     try {
         options = parse_app_arguments(arguments);
-    } catch (const UsageError& e) {
-        const bool asked = !arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h");
-        (asked ? std::cout : std::cerr) << e.what() << '\n';
-        return asked ? 0 : kUsage;
+    } catch (const Quillon::CommandLineHelp& help) {
+        std::cout << help.what();
+        return 0;
+    } catch (const Quillon::CommandLineError& e) {
+        std::cerr << "quillon: " << e.what() << '\n';
+        return kUsage;
     }
     try {
         if (options.screenshot) {

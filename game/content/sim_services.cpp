@@ -2,7 +2,6 @@
 
 #include "engine/ads/ad_mediation.h"
 #include "engine/analytics/analytics.h"
-#include "game/content/sim_script.h"
 
 namespace Quillon {
 
@@ -11,22 +10,6 @@ using engine::json::Json;
 void RecordingPreferenceStore::set_string(std::string_view key, std::string_view value) {
     inner_->set_string(key, value);
     if (listener_) listener_(key, value);
-}
-
-std::string ad_mode_list() {
-    std::string names;
-    for (std::string_view name : engine::ad_mode_names()) {
-        if (!names.empty()) names += ", ";
-        names += name;
-    }
-    return names;
-}
-
-void check_ad_mode(std::string_view mode) {
-    engine::AdBehaviour scratch;
-    if (engine::apply_ad_mode(mode, scratch)) return;
-    throw RunError("--ads: \"" + std::string(mode) + "\" is not one of " + ad_mode_list() +
-                   " or several joined with +");
 }
 
 void configure_run_services(engine::World& world, std::string_view ad_mode,

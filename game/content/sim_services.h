@@ -36,12 +36,6 @@ class RecordingPreferenceStore : public engine::PreferenceStore {
     Listener listener_;
 };
 
-// The ad mediation's mode names, "default, no-fill, ...".
-std::string ad_mode_list();
-// RunError unless `mode` is empty or made of the ad mediation's mode names
-// ("slow+no-reward").
-void check_ad_mode(std::string_view mode);
-
 // The analytics service's wall clock in a run: this instant (2026-01-01
 // 00:00:00 UTC) plus the run's real seconds, so that order ids and event
 // times repeat from run to run.

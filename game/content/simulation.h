@@ -46,10 +46,6 @@ inline constexpr int kRunUsage = 1;          // the command line
 inline constexpr int kRunBrokenContent = 2;  // the level, a scene or a prefab
 inline constexpr int kRunScriptFailed = 3;   // the script, or a goal not reached in time
 
-// `arguments` without the program name; RunError with the usage on a fault.
-SimOptions parse_sim_arguments(const std::vector<std::string>& arguments);
-std::string sim_usage();
-
 struct SimOutcome {
     int exit_code = kRunFinished;
     std::string message;  // why a run did not finish; empty when it did

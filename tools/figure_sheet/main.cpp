@@ -8,15 +8,17 @@
 // instead gives every skin a row (the rig's own look first), showing the
 // first --animation, or the rest pose. tools/figure_sheet.sh turns the SVG
 // into a PNG.
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/figures/rig_reader.h"
+#include "game/app/command_line.h"
 #include "tools/figure_sheet/sheet.h"
 
 namespace {
@@ -32,59 +34,67 @@ struct Arguments {
     std::filesystem::path out;
 };
 
-[[noreturn]] void usage(const std::string& problem) {
-    std::cerr
-        << "figure-sheet: " << problem
-        << "\nusage: figure-sheet --rig NAME [--skin NAME | --all-skins] [--animation NAME]... [--frames N]"
-           " [--scale PIXELS_PER_UNIT] [--view X0 Y0 X1 Y1] [--content DIR] --out FILE.svg\n";
-    std::exit(2);
+constexpr int kUsage = 2;  // the exit status of a wrong command line
+
+float finite_number(const std::string& name, const std::string& text) {
+    float value = 0.0f;
+    if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value))
+        throw CLI::ValidationError(name, "\"" + text + "\" is not a number");
+    return value;
 }
 
-float to_float(const std::string& text) {
-    try {
-        return std::stof(text);
-    } catch (const std::exception&) {
-        usage("not a number: " + text);
-    }
-}
-
-Arguments parse(int argc, char** argv) {
-    Arguments args;
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        const auto value = [&]() -> std::string {
-            if (i + 1 >= argc) usage(flag + " needs a value");
-            return argv[++i];
-        };
-        if (flag == "--content")
-            args.content = value();
-        else if (flag == "--rig")
-            args.rig = value();
-        else if (flag == "--skin")
-            args.skin = value();
-        else if (flag == "--all-skins")
-            args.all_skins = true;
-        else if (flag == "--animation")
-            args.animations.push_back(value());
-        else if (flag == "--frames")
-            args.frames = static_cast<int>(to_float(value()));
-        else if (flag == "--scale")
-            args.options.pixels_per_unit = to_float(value());
-        else if (flag == "--view") {
-            const float x0 = to_float(value()), y0 = to_float(value());
-            const float x1 = to_float(value()), y1 = to_float(value());
-            if (x1 <= x0 || y1 <= y0) usage("--view needs X0 < X1 and Y0 < Y1");
-            args.options.view = figure_sheet::ViewBox{{x0, y0}, {x1, y1}};
-        } else if (flag == "--out")
-            args.out = value();
-        else
-            usage("unknown option " + flag);
-    }
-    if (args.rig.empty()) usage("--rig is required");
-    if (args.out.empty()) usage("--out is required");
-    if (args.frames < 1) usage("--frames must be at least 1");
-    if (args.options.pixels_per_unit <= 0.0f) usage("--scale must be above 0");
-    return args;
+// Reads the command line into `args`; the status to end with when the
+// program is not to go on.
+std::optional<int> parse(int argc, char** argv, Arguments& args) {
+    Quillon::CommandLine line("figure-sheet",
+                              "Draws a rig at a few moments of its animations as one SVG\n"
+                              "(tools/figure_sheet.sh turns it into a PNG).");
+    CLI::App& app = line.app();
+    app.add_option("--rig", args.rig, "the rig, content/figures/NAME.json")->type_name("NAME")->required();
+    CLI::Option* skin = app.add_option("--skin", args.skin, "draws the rig in this skin")->type_name("NAME");
+    app.add_flag("--all-skins", args.all_skins,
+                 "gives every skin a row instead (the rig's own look first), showing\n"
+                 "the first --animation, or the rest pose")
+        ->excludes(skin);
+    app.add_option("--animation", args.animations,
+                   "an animation to draw (the option may be given again); without it\n"
+                   "every animation of the rig gets a row")
+        ->type_name("NAME")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    line.add_count("--frames", args.frames, 1,
+                   "moments drawn from each animation's start to its end (default 6)");
+    app.add_option_function<std::string>(
+           "--scale",
+           [&args](const std::string& text) {
+               args.options.pixels_per_unit = finite_number("--scale", text);
+               if (args.options.pixels_per_unit <= 0.0f)
+                   throw CLI::ValidationError("--scale", "must be above 0");
+           },
+           "pixels per unit of the rig (default 200)")
+        ->type_name("PIXELS_PER_UNIT");
+    app.add_option_function<std::vector<std::string>>(
+           "--view",
+           [&args](const std::vector<std::string>& corners) {
+               if (corners.size() != 4)
+                   throw CLI::ValidationError("--view", "needs four numbers, X0 Y0 X1 Y1");
+               const float x0 = finite_number("--view", corners[0]), y0 = finite_number("--view", corners[1]);
+               const float x1 = finite_number("--view", corners[2]), y1 = finite_number("--view", corners[3]);
+               if (x1 <= x0 || y1 <= y0) throw CLI::ValidationError("--view", "needs X0 < X1 and Y0 < Y1");
+               args.options.view = figure_sheet::ViewBox{{x0, y0}, {x1, y1}};
+           },
+           "the part of the rig's space drawn in every cell; without it each\n"
+           "cell is fitted to the drawings")
+        ->type_name("X0 Y0 X1 Y1")
+        ->expected(4)
+        ->allow_extra_args(false);
+    line.add_content(args.content);
+    app.add_option_function<std::string>(
+           "--out", [&args](const std::string& file) { args.out = file; }, "the SVG written")
+        ->type_name("FILE.svg")
+        ->required();
+    return line.parse_or_end(argc, argv, kUsage);
 }
 
 std::string format_time(float seconds) {
@@ -109,7 +119,8 @@ std::vector<figure_sheet::SheetCell> animation_row(const engine::RigAnimation& a
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Arguments args = parse(argc, argv);
+    Arguments args;
+    if (const std::optional<int> status = parse(argc, argv, args)) return *status;
     const std::filesystem::path rig_path = args.content / "figures" / (args.rig + ".json");
     std::ifstream in(rig_path);
     if (!in) {

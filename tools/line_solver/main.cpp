@@ -12,12 +12,14 @@
 // --check, passes the check), 1 otherwise, 2 on a wrong command line.
 
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/json/record.h"
 #include "engine/scene/scene_error.h"
+#include "game/app/command_line.h"
 #include "game/content/game_content.h"
 #include "game/content/sim_script.h"
 #include "game/content/simulation.h"
@@ -27,13 +29,6 @@ namespace {
 
 using Quillon::line_solver::Ending;
 using Quillon::line_solver::SolverOptions;
-
-int usage(const std::string& problem) {
-    std::cerr
-        << "line-solver: " << problem << "\n"
-        << "usage: line-solver [--seed N] [--content DIR] [--depth N] [--check] [--all] LEVEL_FILE...\n";
-    return 2;
-}
 
 const char* name_of(Ending::Kind kind) {
     switch (kind) {
@@ -116,34 +111,31 @@ bool report(const std::filesystem::path& file, const SolverOptions& options, Fla
     return good;
 }
 
+constexpr int kUsage = 2;  // the exit status of a wrong command line
+
 }  // namespace
 
 int main(int argc, char** argv) {
     SolverOptions options;
     Flags flags;
-    std::vector<std::filesystem::path> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (arg == "--check") {
-            flags.check = true;
-        } else if (arg == "--all") {
-            flags.all = true;
-        } else if (arg == "--seed" && has_value) {
-            options.seed = std::stoull(argv[++i]);
-        } else if (arg == "--content" && has_value) {
-            options.content_dir = argv[++i];
-        } else if (arg == "--depth" && has_value) {
-            options.depth = std::stoi(argv[++i]);
-            if (options.depth < 1) return usage("--depth takes a number of at least 1");
-        } else if (arg.starts_with("--")) {
-            return usage("unknown option " + arg);
-        } else {
-            files.emplace_back(arg);
-        }
-    }
-    if (files.empty()) return usage("no level file");
+    std::vector<std::string> files;
+    Quillon::CommandLine line("line-solver",
+                              "Finds the shortest winning rope moves of line-mode level files by playing\n"
+                              "candidate sequences through the headless runner.");
+    line.add_seed(options.seed, "seeds the runs' random generator (default 1)");
+    line.add_content(options.content_dir);
+    line.add_count("--depth", options.depth, 1, "the longest sequence of moves tried (default 3)");
+    CLI::App& app = line.app();
+    app.add_flag("--check", flags.check,
+                 "also replays each file's own solution, which must win, and fails a\n"
+                 "level whose every first move wins");
+    app.add_flag("--all", flags.all, "lists every sequence the search played to its end");
+    app.add_option("LEVEL_FILE", files, "line-mode level files")
+        ->type_name("")
+        ->required()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    if (const std::optional<int> status = line.parse_or_end(argc, argv, kUsage)) return *status;
     bool all_good = true;
-    for (const auto& file : files) all_good = report(file, options, flags) && all_good;
+    for (const std::filesystem::path file : files) all_good = report(file, options, flags) && all_good;
     return all_good ? 0 : 1;
 }

@@ -11,23 +11,19 @@
 // its own tips win), 1 otherwise, 2 on a wrong command line.
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/json/record.h"
 #include "engine/scene/scene_error.h"
+#include "game/app/command_line.h"
 #include "game/content/game_content.h"
 #include "tools/solver/level_solver.h"
 
 namespace {
 
 using Quillon::solver::SolverOptions;
-
-int usage(const std::string& problem) {
-    std::cerr << "level-solver: " << problem << "\n"
-              << "usage: level-solver [--seed N] [--content DIR] [--check] [--all] LEVEL_FILE...\n";
-    return 2;
-}
 
 // Solves one level and prints what it found; false if the level fails.
 const char* name_of(Quillon::solver::Ending::Kind kind) {
@@ -88,42 +84,29 @@ bool report(const std::filesystem::path& file, const SolverOptions& options, Fla
     return good;
 }
 
+constexpr int kUsage = 2;  // the exit status of a wrong command line
+
 }  // namespace
 
 int main(int argc, char** argv) {
     SolverOptions options;
     Flags flags;
-    std::vector<std::filesystem::path> files;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        if (a == "--check") {
-            flags.check = true;
-        } else if (a == "--all") {
-            flags.all = true;
-        } else if (a == "--seed" || a == "--content") {
-            if (i + 1 >= arguments.size()) return usage(a + " needs a value");
-            const std::string& value = arguments[++i];
-            if (a == "--content") {
-                options.content_dir = value;
-                continue;
-            }
-            try {
-                std::size_t used = 0;
-                options.seed = std::stoull(value, &used);
-                if (used != value.size()) return usage("--seed: \"" + value + "\" is not a whole number");
-            } catch (const std::exception&) {
-                return usage("--seed: \"" + value + "\" is not a whole number");
-            }
-        } else if (a.starts_with("--")) {
-            return usage("unknown option " + a);
-        } else {
-            files.emplace_back(a);
-        }
-    }
-    if (files.empty()) return usage("no level file given");
+    std::vector<std::string> files;
+    Quillon::CommandLine line("level-solver",
+                              "Finds a winning order of checkpoints for default-mode level files by playing\n"
+                              "candidate orders through the headless runner, and prints it as a tip path.");
+    line.add_seed(options.seed, "seeds the runs' random generator (default 1)");
+    line.add_content(options.content_dir);
+    CLI::App& app = line.app();
+    app.add_flag("--check", flags.check, "also replays each file's own tip path, which must win");
+    app.add_flag("--all", flags.all, "lists every order the search played to its end with the hero's power");
+    app.add_option("LEVEL_FILE", files, "default-mode level files")
+        ->type_name("")
+        ->required()
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    if (const std::optional<int> status = line.parse_or_end(argc, argv, kUsage)) return *status;
     std::ios::sync_with_stdio(false);
     bool all_good = true;
-    for (const auto& file : files) all_good = report(file, options, flags) && all_good;
+    for (const std::filesystem::path file : files) all_good = report(file, options, flags) && all_good;
     return all_good ? 0 : 1;
 }
