@@ -1,7 +1,7 @@
 # The two commands of the README: `make test` and `make play`.
 # Everything else here is a convenience for developers.
 
-.PHONY: test play setup sanitize bench format format-check clean web serve web-test
+.PHONY: test play setup sanitize optimised bench format format-check clean web serve web-test
 
 test:
 	tools/setup.sh test
@@ -18,6 +18,15 @@ sanitize:
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+# The optimised build (the benchmarks among it) and every test through it:
+# what the optimiser changes (warnings, undefined behaviour that only shows
+# at -O2) is caught before a release.
+optimised:
+	tools/setup.sh bench
+	cmake --preset release
+	cmake --build --preset release
+	ctest --preset release
 
 bench:
 	tools/setup.sh bench
