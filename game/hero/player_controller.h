@@ -188,7 +188,6 @@ class PlayerController : public engine::ComponentOf<PlayerController, BasePlayer
     HeroAnimation& animation() { return animation_; }
     HeroPowerLabel& power_label() { return power_label_; }
     HeroWalk& walk() { return walk_; }
-    const HeroWalk& walk() const { return walk_; }
     HeroPickups& pickups() { return pickups_; }
     LinePlanner& line_planner() { return line_planner_; }
 
