@@ -8,38 +8,48 @@
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
 #include "game/hero/base_player.h"
+#include "game/hero/boss_duel.h"
+#include "game/hero/hero_animation.h"
+#include "game/hero/hero_encounters.h"
+#include "game/hero/hero_pickups.h"
+#include "game/hero/hero_power_label.h"
+#include "game/hero/hero_squad.h"
+#include "game/hero/hero_walk.h"
+#include "game/hero/line_fight.h"
+#include "game/hero/line_pickups.h"
+#include "game/hero/line_planner.h"
 
 namespace engine {
 class BoxCollider;
-class PathFollower;
-class PathRequester;
-struct Path;
 class TextLabel;
 class SceneObject;
 struct Contact;
+struct Path;
 }  // namespace engine
 
 namespace Quillon {
 
 class BaseEnemy;
 class CheckPoint;
-class GameController;
-class MachineThorn;
 class Props;
 class PlayerSoldier;
 class combatEffectivenessHelper;
 
-// The hero: its power, its place on the map, the walk between checkpoints,
-// the encounters and fights, pickups and rescues, the boss duel, the squad
-// that follows it and the hero's animations. Reached by everyone else as
+// The hero: its power, its place on the map and the bookkeeping of its walk,
+// boss duel and line mode. Reached by everyone else as
 // GameController::instance->player.
 //
-// The operations are grouped by concern and implemented in one file each:
-// player_walk.cpp, player_encounters.cpp, player_pickups.cpp,
-// player_boss.cpp, player_squad.cpp, player_animation.cpp,
-// player_line_mode.cpp and player_line_pickups.cpp.
+// Its jobs are parts of their own, each with the state only it needs (see
+// hero_part.h): the walk (HeroWalk), the encounters and fights
+// (HeroEncounters), pickups and rescues (HeroPickups, LinePickups), the boss
+// duel (BossDuel), the squad (HeroSquad), the line mode's planning and group
+// fight (LinePlanner, LineFight), and the figure and power label
+// (HeroAnimation, HeroPowerLabel). The operations below hand each call to
+// its part.
 class PlayerController : public engine::ComponentOf<PlayerController, BasePlayer> {
   public:
+    PlayerController() { bind_parts(); }
+
     // ---- Fields, in the game's declaration order ----------------------------
     engine::Ref<CheckPoint> stand_check_point;
     std::int32_t combat_effectiveness = 0;
@@ -57,20 +67,10 @@ class PlayerController : public engine::ComponentOf<PlayerController, BasePlayer
     std::array<std::vector<std::int32_t>, 3> all_target;
     std::array<std::vector<std::int32_t>, 3> path_target;
     bool fight_in_line = false;
-
-  private:
-    engine::ObjectRef save_target;
-
-  public:
     std::int32_t line_fight_num = 0;
     std::int32_t boss_attack_num = 0;
     engine::Ref<CheckPoint> start_point;
     bool check_fx_with_line = false;
-
-  private:
-    engine::Vec3 late_location;
-
-  public:
     engine::Ref<::Quillon::combatEffectivenessHelper> combatEffectivenessHelper;
     std::int32_t save_soldier_with_line_mode = 0;
 
@@ -160,9 +160,8 @@ class PlayerController : public engine::ComponentOf<PlayerController, BasePlayer
 
     // ---- Line mode ------------------------------------------------------------
     // The player moves ropes; the hero plans its own routes on the level's
-    // grid (its object carries a PathRequester and a PathFollower), fights
-    // the enemies that run to it as one group, and picks up and frees what it
-    // touches on the way (player_line_mode.cpp, player_line_pickups.cpp).
+    // grid, fights the enemies that run to it as one group, and picks up and
+    // frees what it touches on the way.
     void get_item(Props& prop);
     void save_soldier_ass(std::int32_t add, engine::SceneObject& target);
     void on_pick_up_prop_finished();
@@ -182,66 +181,38 @@ class PlayerController : public engine::ComponentOf<PlayerController, BasePlayer
     bool check_marshal_point();
     void click_marshal();
 
+    // ---- The parts, as they reach each other --------------------------------
+    // The squad keeps nothing of its own: it is made from soldier_papa,
+    // soldier_fabs and the hero's object whenever it is asked for.
+    HeroSquad squad() const { return HeroSquad(soldier_papa, soldier_fabs, object()); }
+    HeroAnimation& animation() { return animation_; }
+    HeroPowerLabel& power_label() { return power_label_; }
+    HeroWalk& walk() { return walk_; }
+    HeroPickups& pickups() { return pickups_; }
+    LinePlanner& line_planner() { return line_planner_; }
+
   private:
+    friend class HeroAnimation;  // turns the figure
+
     void on_attached() override;
     void start() override;
     void update() override;
     void remap_references(const engine::CloneMap& map) override;
 
-    // "Then, when it completes, <handler>": the handler hears the completion
-    // of the animation just played (a play drops older subscriptions) and
-    // calls stop_listening() first.
-    using Handler = void (PlayerController::*)();
-    void then_when_complete(Handler handler);
-    void stop_listening();
-
-    // Encounters by checkpoint type.
-    void fight(CheckPoint& point);
-    void meet_prop(CheckPoint& point);
-    void meet_captive(CheckPoint& point);
-    void meet_thorn(MachineThorn& thorn);
-
-    // Power changes with their pop-up ("+5", "X2", "-50%").
-    void show_pop_up(const std::string& text);
-
-    void play_random_loop(const std::vector<std::string>& names);
-    void play_random_once(const std::vector<std::string>& names);
-    void play_standby();
-    void start_idling();  // standby true and a new idle routine in m_line
-    void stop_idling();
     void face(bool positive_x) { BasePlayer::face(positive_x); }
-    // Adds one soldier cloned from soldier_fabs, when the squad has room.
-    void add_soldier();
-    void destroy_squad();
-    engine::Vec3 position() const;
-    void move_to(engine::Vec3 target, float seconds, Handler on_arrival);
+    // Points every part at this hero: a copy's parts start out pointing at
+    // the original.
+    void bind_parts();
 
-    // Line mode.
-    engine::SceneObject* item_container() const;  // the map's "Item"
-    engine::PathRequester* path_requester() const;
-    engine::PathFollower* path_follower() const;
-    void set_route_speed(float speed);
-    // Probes a path from the hero to `target`: whether it ends less than 0.5
-    // from it in x and y.
-    bool can_reach(engine::Vec3 target);
-    // One path to the nearest of `targets` at route speed, the run loop, the
-    // facing towards the path's end, and the soldiers following.
-    void set_off_towards(const std::vector<engine::Vec3>& targets);
-    // After a pickup or rescue: plan again, else go to a marshal point, else
-    // hand the puzzle back to the player.
-    void plan_again();
-    // The enemies of path_target[0] as the objects that stood at those
-    // indexes when the route was planned, so that removals from "Item"
-    // (a bomb that went off on the way, a beaten enemy) never shift them.
-    std::vector<engine::Ref<BaseEnemy>> route_enemies_;
-    // The follower moves by physics steps, fewer than frames: a frame
-    // without a step shows no movement and must not turn the hero round.
-    std::uint64_t turned_at_step_ = 0;
-
-    std::uint64_t completion_token_ = 0;  // 0: not listening
-    // The boss approach: the boss's checkpoint and the side the hero goes to first.
-    engine::Ref<CheckPoint> boss_check_point_;
-    engine::Vec3 boss_off_;
+    HeroAnimation animation_;
+    HeroPowerLabel power_label_;
+    HeroWalk walk_;
+    HeroEncounters encounters_;
+    HeroPickups pickups_;
+    BossDuel boss_duel_;
+    LinePlanner line_planner_;
+    LineFight line_fight_;
+    LinePickups line_pickups_;
 };
 
 }  // namespace Quillon

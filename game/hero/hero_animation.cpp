@@ -1,12 +1,9 @@
-// The hero's animations, which drive the squad's, its idle turning and its
-// power label.
+#include "game/hero/hero_animation.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/figures/figure.h"
-#include "engine/render/text_label.h"
 #include "game/data/base_helper.h"
-#include "game/hero/combat_effectiveness_helper.h"
 #include "game/hero/hero_context.h"
 #include "game/hero/player_controller.h"
 
@@ -14,20 +11,21 @@ namespace Quillon {
 
 using hero_context::names;
 
-void PlayerController::play_animation(const std::string& animation_name, bool) {
+void HeroAnimation::play_once(const std::string& animation_name) {
+    PlayerController& h = hero();
     stop_idling();
-    if (engine::Figure* figure = animation_player.get()) {
+    if (engine::Figure* figure = h.animation_player.get()) {
         figure->clear_track(0);
         figure->reinitialise();
         figure->play(0, animation_name, false);
     }
 
     const BaseHelper& n = names();
-    engine::Random& random = world().random();
+    engine::Random& random = h.world().random();
     if (hero_context::in_list(n.player_get_item_animation_name, animation_name)) return;
     if (hero_context::in_list(n.player_die_animation_name, animation_name)) {
         // Each soldier dies too, all with the same name.
-        synchronization_soldier_anima(random_name(n.entourage_die_animation_name, random));
+        h.squad().play_once(random_name(n.entourage_die_animation_name, random));
         return;
     }
     const std::vector<std::string>* soldiers = nullptr;
@@ -40,20 +38,20 @@ void PlayerController::play_animation(const std::string& animation_name, bool) {
         soldiers = &n.entourage_celebrate_animation_name;
     }
     // No list of its own: each soldier picks its own idle name.
-    synchronization_soldier_animation_loop(soldiers != nullptr ? random_name(*soldiers, random)
-                                                               : std::string());
+    h.squad().play_loop(soldiers != nullptr ? random_name(*soldiers, random) : std::string());
 }
 
-void PlayerController::play_animation_loop(const std::string& animation_name) {
-    if (engine::Figure* figure = animation_player.get()) {
+void HeroAnimation::play_loop(const std::string& animation_name) {
+    PlayerController& h = hero();
+    if (engine::Figure* figure = h.animation_player.get()) {
         figure->clear_track(0);
         figure->reinitialise();
         figure->play(0, animation_name, true);
     }
-    standby = false;
+    h.standby = false;
 
     const BaseHelper& n = names();
-    engine::Random& random = world().random();
+    engine::Random& random = h.world().random();
     const std::vector<std::string>* soldiers = nullptr;
     bool tell_soldiers = true;
     if (hero_context::in_list(n.player_standby_animation_name, animation_name)) {
@@ -73,76 +71,60 @@ void PlayerController::play_animation_loop(const std::string& animation_name) {
     } else if (hero_context::in_list(n.player_die_standby_animation_name, animation_name)) {
         tell_soldiers = false;
     }
-    if (!standby) m_line.stop();
+    if (!h.standby) h.m_line.stop();
     if (tell_soldiers) {
-        synchronization_soldier_animation_loop(soldiers != nullptr ? random_name(*soldiers, random)
-                                                                   : std::string());
+        h.squad().play_loop(soldiers != nullptr ? random_name(*soldiers, random) : std::string());
     }
 }
 
-engine::Routine PlayerController::random_fx() {
-    co_await engine::wait_real_seconds(1);
-    if (!standby) co_return;
-    face(world().random().range(0, 10) < 6);
-    m_line = start_routine(random_fx());
+void HeroAnimation::play_random_loop(const std::vector<std::string>& list) {
+    hero().play_animation_loop(random_name(list, hero().world().random()));
 }
 
-void PlayerController::start_idling() {
-    standby = true;
-    m_line = start_routine(random_fx());
+void HeroAnimation::play_random_once(const std::vector<std::string>& list) {
+    hero().play_animation(random_name(list, hero().world().random()), false);
 }
 
-void PlayerController::stop_idling() {
-    standby = false;
-    m_line.stop();
-}
-
-void PlayerController::update_skin() {
-    BasePlayer::update_skin();
-}
-
-void PlayerController::update_combat_effectiveness() {
-    if (combat_effectiveness < 0) combat_effectiveness = 0;
-    if (engine::TextLabel* label = combat_text.get()) label->text = std::to_string(combat_effectiveness);
-    update_soldier_skin();
-}
-
-void PlayerController::hide_com() {
-    engine::TextLabel* label = combat_text.get();
-    if (label == nullptr) return;
-    if (engine::SceneObject* plate = label->transform().parent()) plate->set_active(false);
-}
-
-void PlayerController::show_pop_up(const std::string& text) {
-    if (::Quillon::combatEffectivenessHelper* pop_up = combatEffectivenessHelper.get())
-        pop_up->show_helper(text);
-}
-
-void PlayerController::play_random_loop(const std::vector<std::string>& list) {
-    play_animation_loop(random_name(list, world().random()));
-}
-
-void PlayerController::play_random_once(const std::vector<std::string>& list) {
-    play_animation(random_name(list, world().random()), false);
-}
-
-void PlayerController::play_standby() {
+void HeroAnimation::play_standby() {
     play_random_loop(names().player_standby_animation_name);
 }
 
-void PlayerController::then_when_complete(Handler handler) {
-    engine::Figure* figure = animation_player.get();
+engine::Routine HeroAnimation::random_fx() {
+    co_await engine::wait_real_seconds(1);
+    PlayerController& h = hero();
+    if (!h.standby) co_return;
+    face(h.world().random().range(0, 10) < 6);
+    h.m_line = h.start_routine(h.random_fx());
+}
+
+void HeroAnimation::start_idling() {
+    PlayerController& h = hero();
+    h.standby = true;
+    h.m_line = h.start_routine(h.random_fx());
+}
+
+void HeroAnimation::stop_idling() {
+    hero().standby = false;
+    hero().m_line.stop();
+}
+
+void HeroAnimation::face(bool positive_x) {
+    hero().face(positive_x);
+}
+
+void HeroAnimation::then_when_complete(HeroHandler handler) {
+    engine::Figure* figure = hero().animation_player.get();
     if (figure == nullptr) return;
     stop_listening();
-    engine::Ref<PlayerController> self(this);
+    engine::Ref<PlayerController> self(&hero());
     completion_token_ = figure->subscribe_complete([self, handler](const engine::FigureCompletion&) {
-        if (PlayerController* hero = self.get()) (hero->*handler)();
+        if (PlayerController* h = self.get()) (h->*handler)();
     });
 }
 
-void PlayerController::stop_listening() {
+void HeroAnimation::stop_listening() {
     if (completion_token_ == 0) return;
-    if (engine::Figure* figure = animation_player.get()) figure->unsubscribe(completion_token_);
+    if (engine::Figure* figure = hero().animation_player.get()) figure->unsubscribe(completion_token_);
     completion_token_ = 0;
 }
 
