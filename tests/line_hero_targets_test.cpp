@@ -86,15 +86,15 @@ TEST(LineTargets, AChildThatLeftSinceTheChildrenWereTakenIsNoTarget) {
 }
 
 TEST(LineTargets, OnlyTrapPropsAreTraps) {
-    struct TrapCase {
+    struct TrapPropCase {
         Indication_plate_type plate;
         PropType prop;
         bool trap;
     };
-    for (const TrapCase& c :
-         {TrapCase{kProp, PropType::TRAPDOUBLE, true}, TrapCase{kProp, PropType::TRAPINCREASE, true},
-          TrapCase{kProp, PropType::DOUBLE, false}, TrapCase{kProp, PropType::INCREASE, false},
-          TrapCase{kEnemy, PropType::TRAPDOUBLE, false}}) {
+    for (const TrapPropCase& c :
+         {TrapPropCase{kProp, PropType::TRAPDOUBLE, true}, TrapPropCase{kProp, PropType::TRAPINCREASE, true},
+          TrapPropCase{kProp, PropType::DOUBLE, false}, TrapPropCase{kProp, PropType::INCREASE, false},
+          TrapPropCase{kEnemy, PropType::TRAPDOUBLE, false}}) {
         Items items;
         EXPECT_EQ(Quillon::is_trap(items.add(c.plate, c.prop)), c.trap)
             << "plate " << static_cast<int>(c.plate) << ", prop " << static_cast<int>(c.prop);

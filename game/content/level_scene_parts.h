@@ -6,12 +6,10 @@
 #include "engine/core/math.h"
 #include "engine/json/record.h"
 #include "game/content/level_file.h"
+#include "game/hero/hero_walk.h"  // kHeroDepth: the builders place the hero where its walks keep it
 
 // Pieces of scene documents that both level builders write alike.
 namespace Quillon::level_scene_parts {
-
-// Depth of the hero and its squad: in front of the map (their walks keep it).
-inline constexpr float kHeroDepth = -7.0f;
 
 engine::json::Json reference_to(const std::string& path);
 // {"position": [x, y, z]}, the transform of an object at `at`.
