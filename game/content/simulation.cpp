@@ -21,6 +21,7 @@
 #include "game/content/line_level_scene.h"
 #include "game/content/sim_services.h"
 #include "game/content/sim_trace.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 #include "game/data/soldier_msg.h"
@@ -65,22 +66,7 @@ bool names_a_file(const std::string& target) {
 // Every run is a fresh launch of the app: nothing of an earlier run in the
 // same process may leak into it through the game's entry points.
 void forget_earlier_runs() {
-    Holder::reset_instance_for_tests();
-    Quillon::reset_instance_for_tests();
-    soldier_msg::reset_instance_for_tests();
-    Tools::reset_instance_for_tests();
-    GameUIController::reset_instance_for_tests();
-    GuideController::reset_instance_for_tests();
-    MainController::reset_instance_for_tests();
-    Main::reset_instance_for_tests();
-    ChapterController::reset_instance_for_tests();
-    DialogController::reset_instance_for_tests();
-    AdManager::reset_for_tests();
-    vidoeScenes::reset_for_tests();
-    interstitialScenes::reset_for_tests();
-    bannerScenes::reset_for_tests();
-    AnalyticsEvents::reset_for_tests();
-    ConstApp::reset_for_tests();
+    reset_static_entry_points();
 }
 
 class Simulation {
