@@ -13,6 +13,7 @@
 #include <map>
 
 #include "game/content/sim_script.h"
+#include "game/content/static_entry_points.h"
 #include "game/hero/player_controller.h"
 #include "game/level/game_controller.h"
 #include "tests/app_run.h"
@@ -43,7 +44,7 @@ std::vector<Quillon::ScriptStep> steps(const Json& script) {
 // off screen at the test size and hands it to `play`.
 template <class Play>
 void launch(AppOptions options, Play play) {
-    test_support::reset_game_statics();
+    Quillon::reset_static_entry_points();
     {
         test_support::TempFolder prefs;
         options.prefs = prefs.path();
@@ -53,7 +54,7 @@ void launch(AppOptions options, Play play) {
         ScreenCapture capture(game, canvas);
         play(game, capture);
     }
-    test_support::reset_game_statics();
+    Quillon::reset_static_entry_points();
 }
 
 void play_frames_until(OffscreenGame& game, const std::function<bool()>& done) {

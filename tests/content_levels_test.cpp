@@ -19,6 +19,7 @@
 #include "game/content/level_file.h"
 #include "game/content/level_geometry.h"
 #include "game/content/level_scene.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/hero/player_controller.h"
 #include "game/level/check_point.h"
@@ -33,7 +34,6 @@
 #include "game/opponents/props.h"
 #include "game/opponents/tower_archer.h"
 #include "game/screens/game_ui_controller.h"
-#include "game/screens/guide_controller.h"
 #include "tests/support/data_holder.h"
 #include "tests/support/frames.h"
 #include "tests/support/runner_content.h"
@@ -70,16 +70,14 @@ constexpr const char* kMixedLevel = R"({
 class LevelBuild : public ::testing::Test {
   protected:
     LevelBuild() : world(test_support::content_world()) {
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
         // The holder of the start scene, with the shipped tables.
         world->create_object("holder").add_component<Quillon::Holder>();
         world->run_frame(test_support::kFrame);
     }
     ~LevelBuild() override {
         world.reset();
-        Quillon::GameUIController::reset_instance_for_tests();
-        Quillon::GuideController::reset_instance_for_tests();
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
     }
 
     void build(const char* level_text) {
@@ -305,7 +303,7 @@ class LevelScenes : public ::testing::Test {
   protected:
     LevelScenes() {
         std::filesystem::copy(QUILLON_CONTENT_DIR, content.path(), std::filesystem::copy_options::recursive);
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
         world = test_support::content_world(content.path());
         Quillon::install_game_content(*world);
         log.emplace(world->log());
@@ -315,9 +313,7 @@ class LevelScenes : public ::testing::Test {
     ~LevelScenes() override {
         log.reset();
         world.reset();
-        Quillon::GameUIController::reset_instance_for_tests();
-        Quillon::GuideController::reset_instance_for_tests();
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
     }
 
     test_support::ContentFolder content;

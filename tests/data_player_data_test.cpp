@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/json/record.h"
 #include "engine/prefs/preference_store.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/data/player_data.h"
 #include "support/data_fresh_statics.h"
@@ -71,7 +72,7 @@ TEST_F(PlayerDataTest, FirstLaunchSetsAndSavesTheFirstRunValues) {
     for (const std::optional<std::string>& stored :
          {std::optional<std::string>{}, std::optional<std::string>{""}}) {
         SCOPED_TRACE(stored ? "empty stored value" : "no key");
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
         Launch launch(stored);
         const PlayerData& data = launch.data();
         EXPECT_EQ(data.coin, 0);
@@ -120,7 +121,7 @@ TEST_F(PlayerDataTest, EveryOperationSavesItsChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
         Launch launch;
         c.change(launch.data());
         EXPECT_TRUE(c.saved(launch.stored_record()));
@@ -137,7 +138,7 @@ TEST_F(PlayerDataTest, HaveCoinTakesCoinsOnlyWhenThereAreEnough) {
     for (const Case c :
          {Case{4, 5, false, 4}, Case{5, 5, true, 0}, Case{9, 5, true, 4}, Case{0, 0, true, 0}}) {
         SCOPED_TRACE(std::to_string(c.coins) + " coins, price " + std::to_string(c.price));
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
         Launch launch;
         launch.data().coin = c.coins;
         launch.data().save();
@@ -196,7 +197,7 @@ TEST_F(PlayerDataTest, BrokenStoredRecordIsKeptAsideAndReplaced) {
     };
     for (const char* text : broken) {
         SCOPED_TRACE(text);
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
         auto store = std::make_unique<engine::MemoryPreferenceStore>();
         store->set_string("PlayerData", text);
         engine::WorldOptions options;

@@ -19,6 +19,7 @@
 #include "game/content/line_level_file.h"
 #include "game/content/line_level_geometry.h"
 #include "game/content/line_level_scene.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/hero/player_controller.h"
 #include "game/level/game_controller.h"
@@ -29,8 +30,6 @@
 #include "game/opponents/own_unit_helper.h"
 #include "game/opponents/props.h"
 #include "game/opponents/type_indication_plate.h"
-#include "game/screens/game_ui_controller.h"
-#include "game/screens/guide_controller.h"
 #include "tests/support/data_holder.h"
 #include "tests/support/frames.h"
 #include "tests/support/line_format_levels.h"
@@ -44,7 +43,7 @@ using Plate = Quillon::Indication_plate_type;
 class LineLevelBuild : public ::testing::Test {
   protected:
     LineLevelBuild() : world(test_support::content_world()) {
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
         world->create_object("holder").add_component<Quillon::Holder>();
         world->run_frame(test_support::kFrame);
         level = Quillon::read_line_level(test_support::small_line_level(), "levels/map_1_7.json");
@@ -53,9 +52,7 @@ class LineLevelBuild : public ::testing::Test {
     }
     ~LineLevelBuild() override {
         world.reset();
-        Quillon::GameUIController::reset_instance_for_tests();
-        Quillon::GuideController::reset_instance_for_tests();
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
     }
 
     engine::SceneObject& find(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_catalogue.h"
 #include "engine/ui/text.h"
+#include "game/content/static_entry_points.h"
 #include "game/menus/main_guide_helper.h"
 #include "tests/support/data_holder.h"
 #include "tests/support/frames.h"
@@ -39,7 +40,7 @@ struct GuideScene {
     engine::SceneObject* chid = nullptr;
 
     GuideScene() {
-        test_support::reset_game_statics();
+        Quillon::reset_static_entry_points();
         holder = &test_support::add_holder(world);
         world.run_frame(test_support::kFrame);
         engine::SceneObject& canvas = world.create_object("Canvas");
@@ -71,7 +72,7 @@ struct GuideScene {
         guide->hand = hand.ref();
         guide->hand_offset = {{10, -10, 0}, {20, -20, 0}, {30, -30, 0}};
     }
-    ~GuideScene() { test_support::reset_game_statics(); }
+    ~GuideScene() { Quillon::reset_static_entry_points(); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.run_frame(test_support::kFrame);

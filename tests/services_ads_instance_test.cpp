@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/content/static_entry_points.h"
 #include "support/services_ads.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(AdServiceInstance, AnObjectNamedAdManagerIsGivenTheService) {
 }
 
 TEST(AdServiceInstance, InstancesAreForgottenWithTheirWorld) {
-    test_support::reset_ad_statics();
+    Quillon::reset_static_entry_points();
     {
         engine::World world;
         engine::LogCapture quiet(world.log());
@@ -82,7 +83,7 @@ TEST(AdServiceInstance, InstancesAreForgottenWithTheirWorld) {
     EXPECT_FALSE(Quillon::vidoeScenes::instance);
     EXPECT_FALSE(Quillon::AnalyticsEvents::instance);
     EXPECT_FALSE(Quillon::vidoeScenes::callback);
-    test_support::reset_ad_statics();
+    Quillon::reset_static_entry_points();
 }
 
 }  // namespace

@@ -22,25 +22,13 @@
 #include "game/content/line_level_scene.h"
 #include "game/content/sim_services.h"
 #include "game/content/sim_trace.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
-#include "game/data/soldier_msg.h"
 #include "game/hero/player_controller.h"
 #include "game/level/check_point.h"
 #include "game/level/game_controller.h"
-#include "game/menus/chapter_controller.h"
-#include "game/menus/dialog_controller.h"
-#include "game/menus/main_menu.h"
-#include "game/screens/game_ui_controller.h"
-#include "game/screens/guide_controller.h"
 #include "game/screens/level_progress.h"
-#include "game/services/ad_manager.h"
-#include "game/services/analytics_events.h"
-#include "game/services/banner_scenes.h"
-#include "game/services/const_app.h"
-#include "game/services/interstitial_scenes.h"
-#include "game/services/tools.h"
-#include "game/services/vidoe_scenes.h"
 
 namespace Quillon {
 
@@ -61,22 +49,7 @@ bool names_a_file(const std::string& target) {
 // Every run is a fresh launch of the app: nothing of an earlier run in the
 // same process may leak into it through the game's entry points.
 void forget_earlier_runs() {
-    Holder::reset_instance_for_tests();
-    Quillon::reset_instance_for_tests();
-    soldier_msg::reset_instance_for_tests();
-    Tools::reset_instance_for_tests();
-    GameUIController::reset_instance_for_tests();
-    GuideController::reset_instance_for_tests();
-    MainController::reset_instance_for_tests();
-    Main::reset_instance_for_tests();
-    ChapterController::reset_instance_for_tests();
-    DialogController::reset_instance_for_tests();
-    AdManager::reset_for_tests();
-    vidoeScenes::reset_for_tests();
-    interstitialScenes::reset_for_tests();
-    bannerScenes::reset_for_tests();
-    AnalyticsEvents::reset_for_tests();
-    ConstApp::reset_for_tests();
+    reset_static_entry_points();
 }
 
 class Simulation {

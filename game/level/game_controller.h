@@ -27,6 +27,8 @@ class GameController : public engine::ComponentOf<GameController> {
   public:
     // The controller of the current level; empty between levels.
     static engine::Ref<GameController> instance;
+    // Between runs in one process: forget the level's controller.
+    static void reset_instance_for_tests() { instance = nullptr; }
 
     engine::Ref<PlayerController> player;
     bool is_win = false;

@@ -19,6 +19,8 @@ class GameMapController : public engine::ComponentOf<GameMapController> {
   public:
     // Set when the map starts; empty between levels.
     static engine::Ref<GameMapController> instance;
+    // Between runs in one process: forget the level's map.
+    static void reset_instance_for_tests() { instance = nullptr; }
 
     // Authored with the scene; nothing reads it.
     std::vector<engine::Ref<LandRoad>> roads;

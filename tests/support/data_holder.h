@@ -7,9 +7,7 @@
 #include "engine/core/world.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
-#include "game/data/soldier_msg.h"
 #include "game/services/audio_clips.h"
-#include "game/services/tools.h"
 
 namespace test_support {
 
@@ -57,14 +55,6 @@ inline Quillon::audioClips& add_sound_player(engine::SceneObject& object, Quillo
     clips.clips = Quillon::make_game_sound_clips();
     holder.m_clip = &clips;
     return clips;
-}
-
-// Forgets every game-wide entry point, so one test's state does not leak into the next.
-inline void reset_game_statics() {
-    Quillon::Holder::reset_instance_for_tests();
-    Quillon::Quillon::reset_instance_for_tests();
-    Quillon::soldier_msg::reset_instance_for_tests();
-    Quillon::Tools::reset_instance_for_tests();
 }
 
 }  // namespace test_support

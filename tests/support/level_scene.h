@@ -23,6 +23,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/hero/player_check_helper.h"
 #include "game/hero/player_controller.h"
@@ -103,7 +104,7 @@ class LevelScene {
     explicit LevelScene(std::uint64_t seed = 7) {
         std::filesystem::create_directories(content_.path() / "figures");
         std::ofstream(content_.path() / "figures" / (std::string(kRigName) + ".json")) << kLevelRig;
-        reset_game_statics();
+        Quillon::reset_static_entry_points();
         engine::WorldOptions options;
         options.seed = seed;
         options.content_dir = content_.path();
@@ -125,9 +126,7 @@ class LevelScene {
         build_.reset();
         log_.reset();
         world_.reset();
-        Quillon::GameUIController::reset_instance_for_tests();
-        Quillon::GuideController::reset_instance_for_tests();
-        reset_game_statics();
+        Quillon::reset_static_entry_points();
     }
     LevelScene(const LevelScene&) = delete;
     LevelScene& operator=(const LevelScene&) = delete;

@@ -28,6 +28,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 #include "game/hero/combat_effectiveness_helper.h"
@@ -63,7 +64,7 @@ class LineHeroScene {
   public:
     explicit LineHeroScene(Quillon::MissionType mission = Quillon::MissionType::FIGHT,
                            std::uint64_t seed = 7) {
-        reset_game_statics();
+        Quillon::reset_static_entry_points();
         engine::WorldOptions options;
         options.seed = seed;  // the content folder is the game's own
         world_ = std::make_unique<engine::World>(std::move(options));
@@ -95,9 +96,7 @@ class LineHeroScene {
         build_.reset();
         log_.reset();
         world_.reset();
-        Quillon::GameUIController::reset_instance_for_tests();
-        Quillon::GuideController::reset_instance_for_tests();
-        reset_game_statics();
+        Quillon::reset_static_entry_points();
     }
     LineHeroScene(const LineHeroScene&) = delete;
     LineHeroScene& operator=(const LineHeroScene&) = delete;

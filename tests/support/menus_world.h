@@ -15,37 +15,18 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/content/game_content.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
-#include "game/data/quillon.h"
-#include "game/data/soldier_msg.h"
-#include "game/menus/chapter_controller.h"
-#include "game/menus/dialog_controller.h"
 #include "game/menus/main_menu.h"
-#include "game/services/ad_manager.h"
-#include "game/services/banner_scenes.h"
-#include "game/services/tools.h"
 
 namespace test_support {
-
-inline void reset_menu_statics() {
-    Quillon::Holder::reset_instance_for_tests();
-    Quillon::Quillon::reset_instance_for_tests();
-    Quillon::soldier_msg::reset_instance_for_tests();
-    Quillon::Tools::reset_instance_for_tests();
-    Quillon::MainController::reset_instance_for_tests();
-    Quillon::Main::reset_instance_for_tests();
-    Quillon::ChapterController::reset_instance_for_tests();
-    Quillon::DialogController::reset_instance_for_tests();
-    Quillon::AdManager::reset_for_tests();
-    Quillon::bannerScenes::reset_for_tests();
-}
 
 class MenuWorld {
   public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit MenuWorld(std::unique_ptr<engine::PreferenceStore> store = nullptr) {
-        reset_menu_statics();
+        Quillon::reset_static_entry_points();
         engine::WorldOptions options;
         options.seed = 3;
         options.preferences = std::move(store);
@@ -56,7 +37,7 @@ class MenuWorld {
     }
     ~MenuWorld() {
         world_.reset();
-        reset_menu_statics();
+        Quillon::reset_static_entry_points();
     }
     MenuWorld(const MenuWorld&) = delete;
     MenuWorld& operator=(const MenuWorld&) = delete;

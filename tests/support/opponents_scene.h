@@ -23,6 +23,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/text_label.h"
 #include "frames.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 #include "game/hero/player_controller.h"
@@ -106,7 +107,7 @@ class OpponentScene {
     explicit OpponentScene(Quillon::GameType mode = Quillon::GameType::DEFAULT, std::uint64_t seed = 7)
         : dir_(std::filesystem::temp_directory_path() /
                ("quillon_opponents_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++))) {
-        reset_game_statics();
+        Quillon::reset_static_entry_points();
         std::filesystem::create_directories(dir_ / "figures");
         std::ofstream(dir_ / "figures/opp.json") << opponent_rig_json();
         engine::WorldOptions options;
@@ -125,7 +126,7 @@ class OpponentScene {
     ~OpponentScene() {
         log_.reset();
         world_.reset();
-        reset_game_statics();
+        Quillon::reset_static_entry_points();
         std::filesystem::remove_all(dir_);
     }
     OpponentScene(const OpponentScene&) = delete;

@@ -26,6 +26,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite_catalogue.h"
 #include "engine/ui/text.h"
+#include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/level/game_controller.h"
 #include "game/opponents/boss_fight_helper.h"
@@ -96,9 +97,7 @@ struct ScreensOptions {
 class ScreensScene {
   public:
     explicit ScreensScene(ScreensOptions options = {}) : options_(std::move(options)) {
-        reset_game_statics();
-        Quillon::GameUIController::reset_instance_for_tests();
-        Quillon::GuideController::reset_instance_for_tests();
+        Quillon::reset_static_entry_points();
         engine::WorldOptions world_options;
         world_options.seed = options_.seed;
         world_ = std::make_unique<engine::World>(std::move(world_options));
@@ -121,9 +120,7 @@ class ScreensScene {
     ~ScreensScene() {
         log_.reset();
         world_.reset();
-        Quillon::GameUIController::reset_instance_for_tests();
-        Quillon::GuideController::reset_instance_for_tests();
-        reset_game_statics();
+        Quillon::reset_static_entry_points();
     }
     ScreensScene(const ScreensScene&) = delete;
     ScreensScene& operator=(const ScreensScene&) = delete;

@@ -2,8 +2,8 @@
 
 // A world for the advertising and analytics services: the mediation with a
 // fixed, fast behaviour (not the settings file's), a fake wall clock for the
-// analytics service, the log captured, and every static of the services
-// forgotten before and after.
+// analytics service, the log captured, and every static entry point of the
+// game reset before and after.
 
 #include <algorithm>
 #include <functional>
@@ -16,6 +16,7 @@
 #include "engine/analytics/analytics.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/content/static_entry_points.h"
 #include "game/services/ad_manager.h"
 #include "game/services/analytics_events.h"
 #include "game/services/banner_scenes.h"
@@ -25,15 +26,6 @@
 #include "tests/support/frames.h"
 
 namespace test_support {
-
-inline void reset_ad_statics() {
-    Quillon::AdManager::reset_for_tests();
-    Quillon::vidoeScenes::reset_for_tests();
-    Quillon::interstitialScenes::reset_for_tests();
-    Quillon::bannerScenes::reset_for_tests();
-    Quillon::AnalyticsEvents::reset_for_tests();
-    Quillon::ConstApp::reset_for_tests();
-}
 
 // The behaviour the tests assume, whatever the settings file says.
 inline engine::AdBehaviour test_ad_behaviour() {
@@ -70,7 +62,7 @@ class AdsWorld {
     ~AdsWorld() {
         log_.reset();
         world_.reset();
-        reset_ad_statics();
+        Quillon::reset_static_entry_points();
     }
     AdsWorld(const AdsWorld&) = delete;
     AdsWorld& operator=(const AdsWorld&) = delete;
@@ -130,7 +122,7 @@ class AdsWorld {
 
   private:
     static std::unique_ptr<engine::World> make_world(engine::WorldOptions options) {
-        reset_ad_statics();
+        Quillon::reset_static_entry_points();
         return std::make_unique<engine::World>(std::move(options));
     }
 
