@@ -1,31 +1,24 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 
 #include "apps/quillon/app_options.h"
 #include "engine/audio/audio_device.h"
-#include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "game/app/game_app.h"
 
 namespace quillon_app {
 
-// The content cannot be played: a scene or level that will not load.
-class LaunchError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+// The desktop's game: the adverts in the mode asked for, warnings and errors
+// on stderr, started at the start scene or straight in --level. `audio`
+// none: the recording headless device; `preferences` none: the store in the
+// user's data folder (or --prefs). Throws Quillon::LaunchError when the
+// content will not load.
+std::unique_ptr<Quillon::GameApp> launch_game(const AppOptions& options,
+                                              std::unique_ptr<engine::AudioDevice> audio,
+                                              std::unique_ptr<engine::PreferenceStore> preferences = nullptr);
 
-// A phone's screen: the game always sees these pixels, the window shows them scaled.
-inline constexpr engine::Vec2 kGameScreen{1080.0f, 1920.0f};
-
-// A world that plays the game: the preference store in the user's data
-// folder (or --prefs), the adverts in the mode asked for, the game's content
-// installed. `audio` none: the recording headless device.
-std::unique_ptr<engine::World> make_game_world(const AppOptions& options,
-                                               std::unique_ptr<engine::AudioDevice> audio);
-
-// Loads the start scene; with --level, plays one frame of it (the holder
-// reads the player record) and goes on to the level, as the chapter list would.
-void start_game(engine::World& world, const AppOptions& options);
+// The preference store the desktop keeps its progress in.
+std::unique_ptr<engine::PreferenceStore> desktop_preferences(const AppOptions& options);
 
 }  // namespace quillon_app

@@ -15,9 +15,7 @@
 #include "apps/quillon/game_launch.h"
 #include "apps/quillon/offscreen_game.h"
 #include "engine/ads/ad_mediation.h"
-#include "engine/backends/sdl2/sdl_audio_device.h"
-#include "engine/backends/sdl2/sdl_painter.h"
-#include "engine/backends/sdl2/sdl_window.h"
+#include "engine/backends/sdl2/sdl_platform.h"
 #include "engine/render/ui_pointer.h"
 #include "game/app/command_line.h"
 #include "game/app/script_player.h"
@@ -39,39 +37,39 @@ std::string renderer_name(SDL_Renderer* renderer, bool& vsync) {
 }
 
 void play_in_window(const AppOptions& options, FrameReport::Clock::time_point launched) {
-    std::optional<engine::SdlWindow> window;
+    engine::SdlPlatform::Options desktop;
+    desktop.window = {"Quillon", options.width, options.height};
+    desktop.sprite_folder =
+        (options.content.empty() ? std::filesystem::path(QUILLON_CONTENT_DIR) : options.content) / "sprites";
+    desktop.font_file = require_cjk_font();
+    if (options.prefs) desktop.preference_folder = *options.prefs;
+    std::optional<engine::SdlPlatform> platform;
     try {
-        window.emplace(engine::SdlWindow::Options{"Quillon", options.width, options.height});
+        platform.emplace(desktop);
     } catch (const std::runtime_error& e) {
         throw PlatformError(
             std::string(e.what()) +
             "\n(no display? run it under xvfb-run, or try `--screenshot FILE --after SECONDS`, or "
             "the headless runner quillon-sim)");
     }
-    const std::filesystem::path font = require_cjk_font();
-    auto speaker = std::make_unique<engine::SdlAudioDevice>();
-    if (!speaker->is_open()) std::cerr << "quillon: no sound: " << speaker->open_error() << '\n';
-    std::unique_ptr<engine::World> world = make_game_world(options, std::move(speaker));
-    start_game(*world, options);
-    engine::SdlPainter painter(window->renderer(), world->resources().path_of("sprites"), font, world->log());
-    engine::UiPointer pointer(*world);
-    pointer.set_adverts(&world->service<engine::AdMediation>());
+    std::unique_ptr<Quillon::GameApp> app =
+        launch_game(options, platform->make_audio(), platform->make_preferences());
     bool vsync = false;
-    const std::string renderer = renderer_name(window->renderer(), vsync);
+    const std::string renderer = renderer_name(platform->renderer(), vsync);
     std::optional<FrameReport> report;
     if (options.report_frames) report.emplace(launched, *options.report_frames);
 
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (window->pump(pointer)) {
+    while (platform->pump(app->pointer())) {
         const Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) is not played as one long frame.
         const double elapsed = std::min(static_cast<double>(now - last) / ticks_per_second, 0.1);
         last = now;
-        world->run_frame(static_cast<float>(elapsed));
-        painter.paint(frame_picture(*world, window->drawable_size(), pointer));
+        app->frame(static_cast<float>(elapsed));
+        platform->paint(app->picture(platform->drawable_size()));
         const double work = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
-        window->present();
+        platform->show();
         if (report) {
             report->presented(FrameReport::Clock::now(), work);
             if (report->finished()) break;
@@ -112,7 +110,7 @@ int run(const std::vector<std::string>& arguments, FrameReport::Clock::time_poin
         } else {
             play_in_window(options, launched);
         }
-    } catch (const LaunchError& e) {
+    } catch (const Quillon::LaunchError& e) {
         std::cerr << "quillon: " << e.what() << '\n';
         return kBrokenContent;
     } catch (const Quillon::RunError& e) {

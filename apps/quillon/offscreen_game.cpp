@@ -26,40 +26,30 @@ std::filesystem::path require_cjk_font() {
         "font file in QUILLON_FONT");
 }
 
-engine::DrawList frame_picture(engine::World& world, engine::Vec2 window, const engine::UiPointer& pointer) {
-    engine::DrawOptions draw;
-    draw.window_size = window;
-    draw.adverts = &world.service<engine::AdMediation>();
-    draw.pressed = pointer.pressed_button();
-    return engine::build_draw_list(world, draw);
-}
-
 OffscreenCanvas::OffscreenCanvas(int width, int height, const std::filesystem::path& sprite_folder)
     : size_{static_cast<float>(width), static_cast<float>(height)},
       surface_(width, height),
       painter_(surface_.renderer(), sprite_folder, require_cjk_font(), log_) {}
 
 OffscreenGame::OffscreenGame(AppOptions options, engine::Vec2 window)
-    : window_(window), world_(make_game_world(seeded(options), nullptr)), pointer_(*world_) {
-    start_game(*world_, options);
-    started_ = world_->clock().time();
-    pointer_.set_window_size(window_);
-    pointer_.set_adverts(&world_->service<engine::AdMediation>());
+    : window_(window), app_(launch_game(seeded(options), nullptr)) {
+    started_ = app_->world().clock().time();
+    app_->pointer().set_window_size(window_);
 }
 
 double OffscreenGame::seconds() const {
-    return world_->clock().time() - started_;
+    return app_->world().clock().time() - started_;
 }
 
 void OffscreenGame::frame() {
-    world_->run_frame(Quillon::kFrameSeconds);
+    app_->frame(Quillon::kFrameSeconds);
 }
 
 void OffscreenGame::play(const std::vector<Quillon::ScriptStep>& steps) {
     // The picture needs nothing of the trace but what the goals watch.
     std::ostream nowhere(nullptr);
     Quillon::TraceWriter trace(nowhere);
-    Quillon::ScriptPlayer player(*world_, pointer_, trace, {});
+    Quillon::ScriptPlayer player(app_->world(), app_->pointer(), trace, {});
     player.observe();
     player.play(steps);
 }

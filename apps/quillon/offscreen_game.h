@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/ui_pointer.h"
+#include "game/app/game_app.h"
 #include "game/content/sim_script.h"
 
 namespace quillon_app {
@@ -26,10 +27,6 @@ class PlatformError : public std::runtime_error {
 
 // The font with Chinese glyphs; PlatformError saying what to install when there is none.
 std::filesystem::path require_cjk_font();
-
-// What the frame shows in a window of `window` drawable pixels: the game,
-// the simulated adverts over it and the pointer's button pressed.
-engine::DrawList frame_picture(engine::World& world, engine::Vec2 window, const engine::UiPointer& pointer);
 
 // A picture in memory to paint frames on, with no display. It keeps its
 // rasterised sprites and texts from frame to frame, also from one world to
@@ -66,8 +63,8 @@ class OffscreenGame {
     // Throws LaunchError when the content will not load.
     OffscreenGame(AppOptions options, engine::Vec2 window);
 
-    engine::World& world() { return *world_; }
-    const engine::UiPointer& pointer() const { return pointer_; }
+    engine::World& world() { return app_->world(); }
+    const engine::UiPointer& pointer() const { return app_->pointer(); }
     // Game seconds since the game was started.
     double seconds() const;
 
@@ -75,12 +72,11 @@ class OffscreenGame {
     // Throws Quillon::RunError as the runner would.
     void play(const std::vector<Quillon::ScriptStep>& steps);
     void play_until(double seconds);
-    engine::DrawList picture() { return frame_picture(*world_, window_, pointer_); }
+    engine::DrawList picture() { return app_->picture(window_); }
 
   private:
     engine::Vec2 window_;
-    std::unique_ptr<engine::World> world_;
-    engine::UiPointer pointer_;
+    std::unique_ptr<Quillon::GameApp> app_;
     double started_ = 0.0;
 };
 

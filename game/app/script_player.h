@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "game/app/game_app.h"
 #include "game/content/sim_script.h"
 #include "game/content/sim_trace.h"
 
@@ -16,9 +17,6 @@ class World;
 }  // namespace engine
 
 namespace Quillon {
-
-// One frame of the game as every front end plays it: 60 a second.
-inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // The one interpreter of the runner's scripts (docs/runner.md), for the
 // headless runner and the desktop app's off-screen pictures alike. Every

@@ -30,6 +30,10 @@ std::unique_ptr<CommandLine> sim_command_line(SimOptions& options) {
         ->type_name("FILE");
     app.add_flag("--solution", options.solution,
                  "after the script, plays the target line-mode level's own solution");
+    app.add_flag(
+        "--draw", options.draw,
+        "builds every frame's picture and hands it to the headless painter; the end line counts what "
+        "it would have painted");
     app.add_option_function<std::string>(
            "--until",
            [&options](const std::string& goal) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/ads/ad_mediation.h"
+#include "engine/backends/headless/headless_platform.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
 #include "engine/prefs/file_preference_store.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/scene_files.h"
 #include "engine/store/simulated_store.h"
 #include "engine/store/store_behaviour.h"
+#include "game/app/game_app.h"
 #include "game/app/script_player.h"
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
@@ -35,16 +37,6 @@ namespace Quillon {
 using engine::json::Json;
 
 namespace {
-
-// A scene load that failed: the content's fault.
-class ContentError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
-bool names_a_file(const std::string& target) {
-    return target.ends_with(".json") || target.find('/') != std::string::npos;
-}
 
 // Every run is a fresh launch of the app: nothing of an earlier run in the
 // same process may leak into it through the game's entry points.
@@ -82,6 +74,13 @@ class Simulation {
         Holder* holder = Holder::instance.get();
         end["coin"] = holder != nullptr ? Json(holder->player_data.coin) : Json(nullptr);
         end["level"] = holder != nullptr ? Json(mode_level_counter(holder->player_data)) : Json(nullptr);
+        if (options_.draw) {
+            const engine::PaintCounts& painted = platform_->painted();
+            end["painted"] = Json{{"frames", painted.frames},         {"sprites", painted.sprites},
+                                  {"rectangles", painted.rectangles}, {"texts", painted.texts},
+                                  {"world", painted.world_items},     {"ui", painted.ui_items},
+                                  {"advert", painted.advert_items}};
+        }
         services_.observe(*world_, trace_);
         trace_.write(time(), end);
     }
@@ -90,20 +89,16 @@ class Simulation {
     double time() const { return world_ ? world_->clock().time() : 0.0; }
 
     void make_world() {
-        std::unique_ptr<engine::PreferenceStore> store;
-        std::optional<std::filesystem::path> prefs_folder;
-        if (options_.prefs_dir) {
-            engine::FilePreferenceStore::Options prefs;
-            prefs.folder = *options_.prefs_dir;
-            auto file_store = std::make_unique<engine::FilePreferenceStore>(prefs);
-            prefs_folder = file_store->file_path().parent_path();
-            store = std::move(file_store);
-        } else {
-            store = std::make_unique<engine::MemoryPreferenceStore>();
-        }
+        engine::HeadlessPlatform::Options surface;
+        surface.size = engine::WorldOptions{}.screen_size;
+        surface.preference_folder = options_.prefs_dir;
+        platform_ = std::make_unique<engine::HeadlessPlatform>(surface);
+        std::unique_ptr<engine::PreferenceStore> store = platform_->make_preferences();
+        const std::optional<std::filesystem::path> prefs_folder = options_.prefs_dir;
         engine::WorldOptions world_options;
         world_options.seed = options_.seed;
         world_options.content_dir = options_.content_dir;
+        world_options.audio = platform_->make_audio();
         world_options.preferences = std::make_unique<RecordingPreferenceStore>(
             std::move(store), [this](std::string_view key, std::string_view value) {
                 Json stored = Json::parse(value, nullptr, false);
@@ -111,117 +106,77 @@ class Simulation {
                                           {"key", key},
                                           {"value", stored.is_discarded() ? Json(value) : stored}});
             });
-        world_ = std::make_unique<engine::World>(std::move(world_options));
-        // The mediation first reads the process environment, which a run
-        // ignores: what that says goes to stderr, not into the trace.
-        world_->service<engine::AdMediation>();
-        world_->log().add_sink([this](engine::LogLevel level, std::string_view line) {
-            const char* names[] = {"info", "warning", "error"};
-            trace_.write(time(),
-                         Json{{"type", "log"}, {"level", names[static_cast<int>(level)]}, {"line", line}});
-            if (level == engine::LogLevel::Error) last_error_ = std::string(line);
+        app_ = std::make_unique<GameApp>(std::move(world_options), [this,
+                                                                    prefs_folder](engine::World& world) {
+            // The mediation first reads the process environment, which a run
+            // ignores: what that says goes to stderr, not into the trace.
+            world.service<engine::AdMediation>();
+            world.log().add_sink([this](engine::LogLevel level, std::string_view line) {
+                const char* names[] = {"info", "warning", "error"};
+                trace_.write(
+                    time(), Json{{"type", "log"}, {"level", names[static_cast<int>(level)]}, {"line", line}});
+            });
+            // The analytics file goes beside the preferences, which the world
+            // cannot see behind the recording store.
+            configure_run_services(world, options_.ads, prefs_folder);
+            // Like the ad mode, a run's store mode ignores the process environment.
+            if (!engine::configure_store_for_run(world, options_.store))
+                throw RunError("--store: \"" + options_.store + "\" is not a store mode (" +
+                               engine::store_mode_list() + ")");
         });
-        // The analytics file goes beside the preferences, which the world
-        // cannot see behind the recording store.
-        configure_run_services(*world_, options_.ads, prefs_folder);
-        // Like the ad mode, a run's store mode ignores the process environment.
-        if (!engine::configure_store_for_run(*world_, options_.store))
-            throw RunError("--store: \"" + options_.store + "\" is not a store mode (" +
-                           engine::store_mode_list() + ")");
-        try {
-            install_game_content(*world_);
-        } catch (const engine::SceneError& e) {
-            throw ContentError(e.what());
-        }
-        // The run's window is the game's own screen, pixel for pixel.
-        pointer_ = std::make_unique<engine::UiPointer>(*world_);
-        pointer_->set_window_size(world_->screen_size());
-        pointer_->set_adverts(&world_->service<engine::AdMediation>());
+        world_ = &app_->world();
         ScriptPlayer::Options play;
         play.max_seconds = options_.max_seconds;
         // A press between frames may already have asked for an advert.
         play.before_frame = [this] { services_.observe(*world_, trace_); };
         play.after_frame = [this] {
             services_.observe(*world_, trace_);
+            if (options_.draw) platform_->present(app_->picture(platform_->drawable_size()));
             if (options_.after_frame) options_.after_frame();
         };
-        player_ = std::make_unique<ScriptPlayer>(*world_, *pointer_, trace_, std::move(play));
+        // The run's window is the game's own screen, pixel for pixel.
+        player_ = std::make_unique<ScriptPlayer>(*world_, app_->pointer(), trace_, std::move(play));
     }
 
     // Without a target the run is a launch of the app: the start scene (build
     // index 0) and whatever the script presses from there. A target is loaded
     // after the start scene has set up the holder, the dialogs and the adverts.
     void load_target() {
-        const std::string start_scene = world_->scenes().size() > 0 ? world_->scenes().name_of(0) : "start";
-        std::string name = options_.target.empty() ? start_scene : options_.target;
-        if (names_a_file(name)) {
-            const std::filesystem::path path(name);
-            name = path.stem().string();
-            target_file_ = path;
-            try {
-                check_level_file(name, path);
-            } catch (const engine::SceneError& e) {
-                throw ContentError(e.what());
-            }
-            add_level_scene(*world_, name, path);
-        } else if (!world_->scenes().resolve(name)) {
-            last_error_.clear();
-            world_->scenes().resolve(name);
-            throw ContentError(last_error_.empty() ? "no scene named \"" + name + "\" in the build or levels/"
-                                                   : last_error_);
-        }
-        load_now(start_scene);
-        player_->frame();  // the holder starts and loads (or first writes) the player record
-        if (name == start_scene) {
-            player_->start_clock();
-            return;
-        }
-        // What the chapter list does before it loads a level: the level's
-        // index and the mode it is played in.
-        int level_index = 0;
-        const bool line_level = is_line_level_name(name, &level_index);
-        if (line_level || is_default_level_name(name, &level_index)) {
-            Quillon::instance().choice_chapter_id = level_index;
-            if (Holder* holder = Holder::instance.get())
-                holder->player_data.chapter_type = line_level ? 1 : 0;
-        }
-        target_scene_ = name;
-        load_now(name);
+        GameApp::StartHooks hooks;
+        hooks.after_load = [this] {
+            player_->observe();
+            services_.observe(*world_, trace_);
+        };
+        // The holder starts and loads (or first writes) the player record.
+        hooks.frame = [this] { player_->frame(); };
+        app_->start(options_.target, hooks);
         player_->start_clock();
     }
 
     // The rope moves that win the line-mode level the run was started on.
     std::vector<RopeMove> target_solution() const {
-        if (!is_line_level_name(target_scene_))
-            throw RunError("--solution: \"" + target_scene_ + "\" is no line-mode level (map_1_N)");
+        const std::string& scene = app_->started_scene();
+        if (!is_line_level_name(scene))
+            throw RunError("--solution: \"" + scene + "\" is no line-mode level (map_1_N)");
         try {
-            if (target_file_) return read_line_level_file(*target_file_, target_file_->string()).solution;
-            const std::string file = level_file_of(target_scene_);
+            if (const auto& file = app_->started_file())
+                return read_line_level_file(*file, file->string()).solution;
+            const std::string file = level_file_of(scene);
             const std::optional<std::string> text = world_->resources().read_text(file);
-            if (!text) throw ContentError(file + ": no such file in the content folder");
+            if (!text) throw LaunchError(file + ": no such file in the content folder");
             return read_line_level(engine::parse_document(*text, file), file).solution;
         } catch (const engine::SceneError& e) {
-            throw ContentError(e.what());
+            throw LaunchError(e.what());
         }
-    }
-
-    void load_now(const std::string& name) {
-        world_->load_scene_now(name);
-        const engine::SceneBuildReport& report = world_->service<engine::SceneBuildReport>();
-        if (report.scene == name && report.error) throw ContentError(*report.error);
-        player_->observe();
-        services_.observe(*world_, trace_);
     }
 
     const SimOptions& options_;
     TraceWriter trace_;
     ServiceRecordWatcher services_;
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<engine::UiPointer> pointer_;
+    std::unique_ptr<engine::HeadlessPlatform> platform_;
+    std::unique_ptr<GameApp> app_;
+    engine::World* world_ = nullptr;  // the app's
     std::unique_ptr<ScriptPlayer> player_;
-    std::string last_error_;
-    std::string target_scene_;
-    std::optional<std::filesystem::path> target_file_;
 };
 
 }  // namespace
@@ -236,7 +191,7 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
             steps = read_script_file(*options.script_file);
         }
         return simulation.run(steps);
-    } catch (const ContentError& e) {
+    } catch (const LaunchError& e) {
         return {kRunBrokenContent, e.what()};
     } catch (const RunError& e) {
         simulation.write_end();

@@ -31,6 +31,10 @@ struct SimOptions {
     // Plays the target line-mode level's own solution (solution_script) after
     // the script, if any.
     bool solution = false;
+    // Builds every frame's draw list and presents it to the headless
+    // platform; the end line tells what it would have painted. Off by
+    // default: a run is about what happens, not how it looks.
+    bool draw = false;
     std::optional<RunGoal> until;  // played on after the script until reached
     double max_seconds = 600.0;    // of game time after the scene has loaded
     // A scene name ("map_0_3") or a level file's path; empty: the start
