@@ -19,6 +19,7 @@
 #include "game/content/level_scene.h"
 #include "game/content/level_waiting.h"
 #include "game/content/line_level_scene.h"
+#include "game/content/sim_random_trace.h"
 #include "game/content/sim_services.h"
 #include "game/content/sim_trace.h"
 #include "game/data/holder.h"
@@ -147,6 +148,7 @@ class Simulation {
                                           {"value", stored.is_discarded() ? Json(value) : stored}});
             });
         world_ = std::make_unique<engine::World>(std::move(world_options));
+        if (options_.trace_random) trace_random_happenings(*world_, trace_);
         // The mediation first reads the process environment, which a run
         // ignores: what that says goes to stderr, not into the trace.
         world_->service<engine::AdMediation>();
@@ -429,10 +431,11 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
 std::string sim_usage() {
     return "usage: quillon-sim [--seed N] [--prefs DIR] [--content DIR] [--ads MODE] [--store MODE] "
            "[--script FILE]\n"
-           "                   [--solution] [--until won|failed|idle] [--max-seconds S] "
+           "                   [--solution] [--until won|failed|idle] [--max-seconds S] [--trace-random] "
            "[SCENE_OR_LEVEL_FILE]\n"
            "Without a scene the run starts at the start scene, as the app does.\n"
            "--solution plays a line-mode level's own solution after the script.\n"
+           "--trace-random also traces every figure animation started and every random pick.\n"
            "MODE: one of " +
            ad_mode_list() +
            ", or several joined with +\n"
@@ -485,6 +488,8 @@ SimOptions parse_sim_arguments(const std::vector<std::string>& arguments) {
             options.script_file = value_of(i);
         } else if (a == "--solution") {
             options.solution = true;
+        } else if (a == "--trace-random") {
+            options.trace_random = true;
         } else if (a == "--until") {
             options.until = run_goal_of(value_of(i), "--until");
         } else if (a == "--max-seconds") {
