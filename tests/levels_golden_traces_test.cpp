@@ -80,8 +80,10 @@ TEST_P(GoldenTrace, hashesAsTheTableSays) {
     int index = 0;
     if (Quillon::is_default_level_name(scene, &index)) {
         const Quillon::LevelFile level = test_support::shipped_level(index);
-        ASSERT_EQ(run->value("script", Json()), Quillon::solver::tap_script(level, level.tips, /*until_won=*/true))
-            << "the table's script for " << scene << " is not the level's tip path as played now. " << kRewrite;
+        ASSERT_EQ(run->value("script", Json()),
+                  Quillon::solver::tap_script(level, level.tips, /*until_won=*/true))
+            << "the table's script for " << scene << " is not the level's tip path as played now. "
+            << kRewrite;
         script = run->at("script");
     } else {
         ASSERT_EQ(run->value("solution", false), true) << scene << " plays its solution. " << kRewrite;
@@ -94,7 +96,8 @@ TEST_P(GoldenTrace, hashesAsTheTableSays) {
     ASSERT_EQ(outcome.exit_code, Quillon::kRunFinished) << outcome.message;
     EXPECT_EQ(test_support::trace_lines(trace.str()).back()["is_win"], true);
     EXPECT_EQ(fnv1a64(trace.str()), run->at("fnv1a64").get<std::string>())
-        << "the trace of " << scene << " (seed " << options.seed << ", --trace-random) is not the one the table "
+        << "the trace of " << scene << " (seed " << options.seed
+        << ", --trace-random) is not the one the table "
         << "holds. " << kRewrite;
 }
 

@@ -66,11 +66,7 @@ float Random::range(float min, float max) {
         return min;
     }
     const float unit = static_cast<float>(next() >> 40) * 0x1.0p-24f;
-    // Two statements, each rounded: a compiler that fuses a multiply and an
-    // add into one rounding (clang's default, within one expression) would
-    // give other floats on machines that have such an instruction.
-    const float scaled = (max - min) * unit;
-    const float value = min + scaled;
+    const float value = min + (max - min) * unit;
     report(RandomPick::Kind::real, min, max, value);
     return value;
 }
