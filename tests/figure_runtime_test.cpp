@@ -12,6 +12,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/figures/figure_plays.h"
 #include "engine/figures/figure_rig_library.h"
 #include "engine/figures/ui_figure.h"
 
@@ -279,6 +280,28 @@ TEST_F(FigureTest, StartingAnimationAndInitialSkinComeBackOnReinitialise) {
     EXPECT_EQ(figure->skin(), "gold");
     EXPECT_EQ(figure->current_animation(), "wave");
     EXPECT_TRUE(figure->track(0)->loop);
+}
+
+// Whoever listens to the world's figure plays hears every animation started,
+// from a direct play, the animation-name setting and a re-initialisation,
+// and nothing of a refused name or of a setting that lets the play go on.
+TEST_F(FigureTest, EveryAnimationStartedIsToldToTheWorldsListener) {
+    std::vector<std::string> heard;
+    world_->service<engine::FigurePlays>().set_sink([&](const engine::FigurePlay& play) {
+        heard.push_back(play.figure.object().name() + " " + std::to_string(play.track) + " " +
+                        std::string(play.animation) + (play.loop ? " loop" : " once"));
+    });
+    Figure& figure = make_figure("hero");
+    figure.play(1, "swing", false);
+    figure.play(0, "fly", false);
+    figure.set_loop(true);
+    figure.set_animation_name("pulse");
+    figure.set_animation_name("pulse");
+    figure.reinitialise();
+    world_->service<engine::FigurePlays>().set_sink({});
+    figure.play(0, "wave", false);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"hero 1 swing once", "hero 0 pulse loop", "hero 0 pulse loop"}));
 }
 
 TEST_F(FigureTest, CloneKeepsTheSettingsButNotTheSubscriptions) {

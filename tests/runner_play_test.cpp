@@ -108,6 +108,49 @@ TEST_F(Runner, givesTheSameTraceForTheSameSeedContentAndScript) {
     EXPECT_EQ(first.trace, second.trace);
 }
 
+// The trace alone shows nothing that the seed decides; with --trace-random
+// it also tells every figure animation started and every random pick, so
+// seeds that differ only above the low 32 bits give different traces. The
+// option only adds lines: without them the trace is the plain one.
+TEST_F(Runner, tracesAnimationsAndRandomPicksWhenAskedAndSoTellSeedsApart) {
+    auto run_with = [&](std::uint64_t seed, bool trace_random) {
+        Quillon::SimOptions options;
+        options.seed = seed;
+        options.trace_random = trace_random;
+        return play(test_support::two_fight_level(), test_support::two_fight_script(), options);
+    };
+    const PlayedRun plain_1 = run_with(1, false);
+    const PlayedRun plain_2 = run_with(4294967297ull, false);
+    const PlayedRun traced_1 = run_with(1, true);
+    const PlayedRun traced_2 = run_with(4294967297ull, true);
+    ASSERT_EQ(traced_1.outcome.exit_code, Quillon::kRunFinished) << traced_1.outcome.message;
+    EXPECT_EQ(traced_1.lines.back()["is_win"], true) << "the traced picks do not keep the level from idling";
+    EXPECT_EQ(plain_1.trace, plain_2.trace);
+    EXPECT_NE(traced_1.trace, traced_2.trace);
+
+    const auto animations = lines_of(traced_1.lines, "animation");
+    ASSERT_FALSE(animations.empty());
+    bool hero_ran = false;
+    for (const Json& a : animations) {
+        EXPECT_TRUE(a["path"].is_string() && a["name"].is_string() && a["track"].is_number() &&
+                    a["loop"].is_boolean())
+            << a.dump();
+        hero_ran = hero_ran || (a["path"] == "player/figure" && a["loop"] == true);
+    }
+    EXPECT_TRUE(hero_ran) << "the hero's looping animations are among them";
+    const auto picks = lines_of(traced_1.lines, "random");
+    ASSERT_FALSE(picks.empty());
+    for (const Json& p : picks) {
+        const int min = p["range"][0], max = p["range"][1], value = p["value"];
+        EXPECT_TRUE(value == min || (value >= min && value < max)) << p.dump();
+    }
+
+    std::vector<Json> without;
+    for (const Json& l : traced_1.lines)
+        if (l["type"] != "animation" && l["type"] != "random") without.push_back(l);
+    EXPECT_EQ(without, plain_1.lines);
+}
+
 TEST_F(Runner, pressesTheHudsButtonsAsWiredInTheScene) {
     const PlayedRun run =
         play(test_support::two_fight_level(),
@@ -183,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Each, RunnerScripts, ::testing::ValuesIn(kBrokenScripts
 TEST(RunnerArguments, readEveryOption) {
     const Quillon::SimOptions o = Quillon::parse_sim_arguments(
         {"--seed", "9", "--prefs", "p", "--content", "c", "--ads", "slow+no-reward", "--store",
-         "slow+failure", "--script", "s.json", "--until", "won", "--max-seconds", "12.5", "map_0_3"});
+         "slow+failure", "--script", "s.json", "--until", "won", "--max-seconds", "12.5", "--trace-random",
+         "map_0_3"});
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.prefs_dir, std::filesystem::path("p"));
     EXPECT_EQ(o.content_dir, std::filesystem::path("c"));
@@ -193,6 +237,8 @@ TEST(RunnerArguments, readEveryOption) {
     EXPECT_EQ(o.until, Quillon::RunGoal::won);
     EXPECT_DOUBLE_EQ(o.max_seconds, 12.5);
     EXPECT_EQ(o.target, "map_0_3");
+    EXPECT_TRUE(o.trace_random);
+    EXPECT_FALSE(Quillon::parse_sim_arguments({"map_0_3"}).trace_random);
 }
 
 TEST(RunnerArguments, refuseWhatTheyCannotRead) {

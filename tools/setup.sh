@@ -13,7 +13,7 @@ window="libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libfontconfig-dev
 display="xvfb xauth"
 # The web page: Debian's Emscripten (with node), the JSON headers it borrows,
 # Chromium and the Chinese font for the browser tests (npm comes with node).
-web="emscripten nodejs nlohmann-json3-dev chromium fonts-wqy-microhei python3 cmake ninja-build make"
+web="emscripten nodejs nlohmann-json3-dev libcli11-dev chromium fonts-wqy-microhei python3 cmake ninja-build make"
 case "${1:-test}" in
   test)  wanted="$base $window $display libbenchmark-dev libbox2d-dev" ;;
   bench) wanted="$base $window libbenchmark-dev libbox2d-dev" ;;

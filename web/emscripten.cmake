@@ -13,6 +13,13 @@ file(CREATE_LINK "${QUILLON_WEB_NLOHMANN}" "${QUILLON_WEB_INCLUDE}/nlohmann" SYM
 add_library(quillon_web_json INTERFACE)
 target_include_directories(quillon_web_json SYSTEM INTERFACE "${QUILLON_WEB_INCLUDE}")
 add_library(nlohmann_json::nlohmann_json ALIAS quillon_web_json)
+# CLI11, also header-only, reads the node runner's command line.
+set(QUILLON_WEB_CLI11 "/usr/include/CLI" CACHE PATH "The host's CLI11 headers")
+if(NOT EXISTS "${QUILLON_WEB_CLI11}/CLI.hpp")
+  message(FATAL_ERROR "no CLI11 headers at ${QUILLON_WEB_CLI11} (tools/setup.sh web installs them)")
+endif()
+file(CREATE_LINK "${QUILLON_WEB_CLI11}" "${QUILLON_WEB_INCLUDE}/CLI" SYMBOLIC)
+add_library(CLI11::CLI11 ALIAS quillon_web_json)
 
 # Emscripten 3.1.6's C++ library has coroutines under <experimental/coroutine>
 # only, and no floating-point <charconv>: web/compat fills both gaps.

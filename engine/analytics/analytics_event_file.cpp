@@ -1,11 +1,11 @@
 #include "engine/analytics/analytics_event_file.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "engine/ads/ad_identifiers.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/prefs/atomic_file.h"
 
 namespace engine {
@@ -35,12 +35,13 @@ void AnalyticsEventFile::append(std::string_view line) {
 }
 
 namespace {
+// Drawn from a generator of its own, unseeded: an id is new for every
+// install, whatever seed a run plays with.
 std::string fresh_device_id() {
-    std::random_device source;
-    std::uniform_int_distribution<int> digit(0, 15);
+    Random source;
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string id(32, '0');
-    for (char& c : id) c = kDigits[digit(source)];
+    for (char& c : id) c = kDigits[source.range(0, 16)];
     return id;
 }
 

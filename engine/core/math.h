@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/angles.h"
+
 namespace engine {
 
 struct Vec2 {
@@ -72,9 +74,8 @@ struct Affine {
     float sz = 1, tz = 0;
 
     static Affine from_trs(Vec3 t, float rotation_degrees, Vec3 s) {
-        const float r = rotation_degrees * kDegreesToRadians;
-        const float cs = std::cos(r), sn = std::sin(r);
-        return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, s.z, t.z};
+        const SinCos r = sin_cos_degrees(rotation_degrees);
+        return {r.cos * s.x, r.sin * s.x, -r.sin * s.y, r.cos * s.y, t.x, t.y, s.z, t.z};
     }
     Vec3 apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
     Vec2 apply_vector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }

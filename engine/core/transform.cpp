@@ -27,9 +27,9 @@ const Affine& Transform::cached_world() const {
         return c.world;
     }
     if (c.version == 0 || c.rotation != local_rotation_) {
-        const float radians = local_rotation_ * kDegreesToRadians;
-        c.cos = std::cos(radians);
-        c.sin = std::sin(radians);
+        const SinCos turned = sin_cos_degrees(local_rotation_);
+        c.cos = turned.cos;
+        c.sin = turned.sin;
     }
     const Vec3 t = local_position_;
     const Vec3 s = local_scale_;

@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/figures/figure_plays.h"
 #include "engine/figures/figure_rig_library.h"
 
 namespace engine {
@@ -105,6 +106,7 @@ bool Figure::play(int track, std::string_view name, bool loop) {
     FigureTrack& slot = track_slot(track);
     slot = FigureTrack{animation, loop, 0.0f, 0, false, next_play_++};
     pose_dirty_ = true;
+    world().service<FigurePlays>().report(FigurePlay{*this, track, animation->name, loop});
     return true;
 }
 

@@ -49,6 +49,9 @@ struct FigureTrack {
 // animation. Handlers subscribed during a notification hear the next one; a
 // handler may unsubscribe itself or others, re-initialise the figure, or
 // destroy its object.
+//
+// Every animation started on a track is told to the world's FigurePlays
+// (engine/figures/figure_plays.h), for a runner that traces them.
 class Figure : public ComponentOf<Figure> {
   public:
     using CompletionHandler = std::function<void(const FigureCompletion&)>;

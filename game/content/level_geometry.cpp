@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/angles.h"
+
 namespace Quillon::level_geometry {
 
 RoadPlacement place_road(engine::Vec2 from, engine::Vec2 to) {
@@ -15,7 +17,7 @@ RoadPlacement place_road(engine::Vec2 from, engine::Vec2 to) {
         road.rotation = 0.0f;
     } else {
         // The same line either way round: keep the angle within (-90, 90).
-        road.rotation = std::atan(d.y / d.x) / engine::kDegreesToRadians;
+        road.rotation = engine::atan_degrees(d.y / d.x);
     }
     return road;
 }

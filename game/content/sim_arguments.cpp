@@ -30,6 +30,8 @@ std::unique_ptr<CommandLine> sim_command_line(SimOptions& options) {
         ->type_name("FILE");
     app.add_flag("--solution", options.solution,
                  "after the script, plays the target line-mode level's own solution");
+    app.add_flag("--trace-random", options.trace_random,
+                 "the trace also tells every figure animation started and every random pick");
     app.add_flag(
         "--draw", options.draw,
         "builds every frame's picture and hands it to the headless painter; the end line counts what "

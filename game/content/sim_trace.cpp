@@ -21,10 +21,13 @@ void TraceWriter::write(double t, const Json& line) {
     Json out{{"t", std::round(t * 1000.0) / 1000.0}};
     for (const auto& [key, value] : line.items()) out[key] = value;
     out_ << out.dump() << '\n';
-    // The log, the advertising record and analytics events are nothing a
-    // player sees or hears; an advert on the screen is watched for apart.
+    // The log, the advertising record, analytics events and the traced
+    // animations and random picks are nothing a player sees or hears (a
+    // figure standing idle turns at random every second); an advert on the
+    // screen is watched for apart.
     const std::string type = line.value("type", std::string());
-    if (type != "log" && type != "ad" && type != "analytics") ++play_lines_;
+    if (type != "log" && type != "ad" && type != "analytics" && type != "animation" && type != "random")
+        ++play_lines_;
 }
 
 std::string object_path(const engine::SceneObject& object) {

@@ -22,7 +22,8 @@ class TraceWriter {
     explicit TraceWriter(std::ostream& out) : out_(out) {}
     // `line` holds "type" and the rest; its time is added in front.
     void write(double t, const engine::json::Json& line);
-    // Lines written so far that tell of play (all but log, ad and analytics lines).
+    // Lines written so far that tell of play (all but log, ad, analytics,
+    // animation and random lines).
     std::uint64_t play_lines() const { return play_lines_; }
 
   private:

@@ -22,6 +22,7 @@
 #include "game/content/level_scene.h"
 #include "game/content/level_waiting.h"
 #include "game/content/line_level_scene.h"
+#include "game/content/sim_random_trace.h"
 #include "game/content/sim_services.h"
 #include "game/content/sim_trace.h"
 #include "game/content/static_entry_points.h"
@@ -108,6 +109,7 @@ class Simulation {
             });
         app_ = std::make_unique<GameApp>(std::move(world_options), [this,
                                                                     prefs_folder](engine::World& world) {
+            if (options_.trace_random) trace_random_happenings(world, trace_);
             // The mediation first reads the process environment, which a run
             // ignores: what that says goes to stderr, not into the trace.
             world.service<engine::AdMediation>();

@@ -36,7 +36,10 @@ struct SimOptions {
     // default: a run is about what happens, not how it looks.
     bool draw = false;
     std::optional<RunGoal> until;  // played on after the script until reached
-    double max_seconds = 600.0;    // of game time after the scene has loaded
+    // The trace also tells every figure animation started and every random
+    // pick (sim_random_trace.h).
+    bool trace_random = false;
+    double max_seconds = 600.0;  // of game time after the scene has loaded
     // A scene name ("map_0_3") or a level file's path; empty: the start
     // scene (build index 0), as a launch of the app.
     std::string target;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/angles.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -38,7 +39,7 @@ float rope_angle(engine::Vec3 origin, engine::Vec3 to) {
     const float dx = origin.x - to.x;
     const float dy = origin.y - to.y;
     const float d = std::sqrt(dx * dx + dy * dy);
-    const float theta = std::acos(std::clamp(dx / d, -1.0f, 1.0f)) / engine::kDegreesToRadians;
+    const float theta = engine::acos_degrees(dx / d);
     if (dy < 0.0f) return -theta + 180.0f;
     if (dx < 0.0f && dy == 0.0f) return 180.0f + 180.0f;
     return theta + 180.0f;
@@ -70,7 +71,7 @@ void LineController::change_papa(IndicatorLightController& new_papa,
 void LineController::update_line(engine::Vec3 now_location, IndicatorLightController* new_papa) {
     engine::Transform& rope = transform();
     const engine::Vec3 origin = rope.position();
-    const float length = std::hypot(now_location.x - origin.x, now_location.y - origin.y);
+    const float length = (now_location - origin).xy().length();
     if (new_papa != nullptr) {
         const GameController* level = opponent_context::level();
         const engine::Ref<IndicatorLightController> start_light =

@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "engine/core/angles.h"
 
 namespace Quillon {
 
@@ -37,7 +38,7 @@ float EaseinType::changeText(float time) {
 
 int EaseoutType::ChangeText(float time) {
     const double progress = static_cast<double>(time / duration);
-    return truncate_towards_zero(std::sin(progress * std::numbers::pi / 2.0) * delta_in_double());
+    return truncate_towards_zero(engine::sin_degrees(progress * 90.0) * delta_in_double());
 }
 
 float EaseoutType::changeText(float time) {

@@ -3,9 +3,12 @@
 // as a tip path, and with --check also replays each file's own tip path.
 //
 //   level-solver [--seed N] [--content DIR] [--check] [--all] LEVEL_FILE...
+//   level-solver --tip-script LEVEL_FILE...
 //
 // --all lists every order the search played to its end (won, lost or a dead
-// end) with the hero's power there.
+// end) with the hero's power there. --tip-script solves nothing: it prints,
+// one line a file, the runner script that plays the file's own tip path to
+// the won screen, as the level tests play it (tools/golden_traces.py).
 //
 // Exit status: 0 when every level has a winning order (and, with --check,
 // its own tips win), 1 otherwise, 2 on a wrong command line.
@@ -20,6 +23,7 @@
 #include "game/app/command_line.h"
 #include "game/content/game_content.h"
 #include "tools/solver/level_solver.h"
+#include "tools/solver/tip_script.h"
 
 namespace {
 
@@ -41,7 +45,19 @@ const char* name_of(Quillon::solver::Ending::Kind kind) {
 struct Flags {
     bool check = false;
     bool all = false;
+    bool tip_script = false;
 };
+
+bool print_tip_script(const std::filesystem::path& file) {
+    try {
+        const Quillon::LevelFile level = Quillon::read_level_file(file, file.string());
+        std::cout << Quillon::solver::tap_script(level, level.tips, /*until_won=*/true).dump() << "\n";
+        return true;
+    } catch (const engine::SceneError& e) {
+        std::cerr << file.string() << ": " << e.what() << "\n";
+        return false;
+    }
+}
 
 bool report(const std::filesystem::path& file, const SolverOptions& options, Flags flags) {
     Quillon::LevelFile level;
@@ -100,6 +116,8 @@ int main(int argc, char** argv) {
     CLI::App& app = line.app();
     app.add_flag("--check", flags.check, "also replays each file's own tip path, which must win");
     app.add_flag("--all", flags.all, "lists every order the search played to its end with the hero's power");
+    app.add_flag("--tip-script", flags.tip_script,
+                 "prints each file's tip path as the runner's script instead of solving it");
     app.add_option("LEVEL_FILE", files, "default-mode level files")
         ->type_name("")
         ->required()
@@ -107,6 +125,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = line.parse_or_end(argc, argv, kUsage)) return *status;
     std::ios::sync_with_stdio(false);
     bool all_good = true;
-    for (const std::filesystem::path file : files) all_good = report(file, options, flags) && all_good;
+    for (const std::filesystem::path file : files)
+        all_good = (flags.tip_script ? print_tip_script(file) : report(file, options, flags)) && all_good;
     return all_good ? 0 : 1;
 }
