@@ -7,14 +7,12 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
-#include "engine/ads/ad_mediation.h"
-#include "engine/backends/web/local_storage_preference_store.h"
-#include "engine/backends/web/web_audio_device.h"
 #include "engine/backends/web/web_bridge.h"
-#include "engine/backends/web/web_painter.h"
+#include "engine/backends/web/web_platform.h"
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
@@ -22,9 +20,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/ui_layout.h"
 #include "engine/render/ui_pointer.h"
-#include "engine/scene/scene_error.h"
-#include "engine/scene/scene_files.h"
-#include "game/content/game_content.h"
+#include "game/app/game_app.h"
 #include "game/content/level_waiting.h"
 #include "game/content/sim_services.h"
 #include "game/content/sim_trace.h"
@@ -36,8 +32,6 @@ namespace {
 
 using engine::json::Json;
 
-// A phone's screen: the game always sees these pixels, the page shows them scaled.
-constexpr engine::Vec2 kGameScreen{1080.0f, 1920.0f};
 // A stall (a background tab, a debugger) is not played as one long frame.
 constexpr double kLongestFrame = 0.1;
 // The most trace the page keeps for its test API.
@@ -50,57 +44,40 @@ class WebGame {
     WebGame() : trace_writer_(trace_) {
         engine::WorldOptions options;
         options.content_dir = "/content";
-        options.screen_size = kGameScreen;
-        options.audio = std::make_unique<engine::WebAudioDevice>();
+        options.screen_size = Quillon::kGameScreen;
+        options.audio = platform_.make_audio();
         options.preferences = std::make_unique<Quillon::RecordingPreferenceStore>(
-            std::make_unique<engine::LocalStoragePreferenceStore>(),
-            [this](std::string_view key, std::string_view value) {
+            platform_.make_preferences(), [this](std::string_view key, std::string_view value) {
                 const Json stored = Json::parse(value, nullptr, false);
                 trace_writer_.write(now(), Json{{"type", "save"},
                                                 {"key", key},
                                                 {"value", stored.is_discarded() ? Json(value) : stored}});
             });
-        world_ = std::make_unique<engine::World>(std::move(options));
-        world_->log().add_sink([](engine::LogLevel level, std::string_view line) {
-            if (level != engine::LogLevel::Info) std::cerr << "quillon: " << line << '\n';
+        app_ = std::make_unique<Quillon::GameApp>(std::move(options), [](engine::World& world) {
+            world.log().add_sink([](engine::LogLevel level, std::string_view line) {
+                if (level != engine::LogLevel::Info) std::cerr << "quillon: " << line << '\n';
+            });
         });
-        world_->service<engine::AdMediation>();
-        Quillon::install_game_content(*world_);
-        pointer_ = std::make_unique<engine::UiPointer>(*world_);
-        pointer_->set_adverts(&world_->service<engine::AdMediation>());
-        const std::string first = world_->scenes().name_of(0);
-        world_->load_scene_now(first);
-        const engine::SceneBuildReport& report = world_->service<engine::SceneBuildReport>();
-        if (report.scene == first && report.error) throw engine::SceneError(*report.error);
-        watcher_.observe(*world_, trace_writer_);
+        world_ = &app_->world();
+        Quillon::GameApp::StartHooks hooks;
+        hooks.after_load = [this] { watcher_.observe(*world_, trace_writer_); };
+        app_->start({}, hooks);
     }
 
     void frame() {
         const double seconds = emscripten_get_now() / 1000.0;
         const double elapsed = last_ < 0.0 ? 1.0 / 60.0 : std::clamp(seconds - last_, 0.0, kLongestFrame);
         last_ = seconds;
-        window_ = painter_.prepare_canvas();
-        pointer_->set_window_size(window_);
-        world_->run_frame(static_cast<float>(elapsed));
+        platform_.pump(app_->pointer());
+        app_->frame(static_cast<float>(elapsed));
         watcher_.observe(*world_, trace_writer_);
         keep_trace_bounded();
-        engine::DrawOptions draw;
-        draw.window_size = window_;
-        draw.adverts = &world_->service<engine::AdMediation>();
-        draw.pressed = pointer_->pressed_button();
-        painter_.paint(engine::build_draw_list(*world_, draw));
+        platform_.present(app_->picture(platform_.drawable_size()));
     }
 
     void pointer(int kind, engine::Vec2 at) {
-        if (window_.x <= 0.0f) return;  // nothing shown yet to touch
-        switch (kind) {
-            case 0:
-                return pointer_->press(at);
-            case 1:
-                return pointer_->move(at);
-            default:
-                return pointer_->release(at);
-        }
+        using Kind = engine::WebPlatform::PointerKind;
+        platform_.queue(kind == 0 ? Kind::press : kind == 1 ? Kind::move : Kind::release, at);
     }
 
     const std::string& trace() {
@@ -142,22 +119,12 @@ class WebGame {
         const engine::SceneObject* object = world_->find(path);
         Json point = nullptr;
         if (object != nullptr) {
-            const engine::ScreenLayout layout = pointer_->layout();
-            bool on_canvas = false;
-            for (const engine::UiElement& e : engine::lay_out_ui(*world_, layout, nullptr)) {
-                if (e.object != object) continue;
-                const engine::Vec2 middle = (e.rect_min + e.rect_max) * 0.5f;
-                const engine::Vec2 at = e.local_to_window.apply(engine::Vec3(middle)).xy();
-                point = Json{{"x", at.x}, {"y", at.y}};
-                on_canvas = true;
-                break;
-            }
+            const engine::ScreenLayout layout = app_->pointer().layout();
+            std::optional<engine::Vec2> at = engine::ui_centre_of(*world_, layout, *object);
             const engine::Camera* camera = world_->main_camera();
-            if (!on_canvas && camera != nullptr) {
-                const engine::Vec2 at =
-                    layout.game_to_window(camera->world_to_screen_point(object->transform().position()));
-                point = Json{{"x", at.x}, {"y", at.y}};
-            }
+            if (!at && camera != nullptr)
+                at = layout.game_to_window(camera->world_to_screen_point(object->transform().position()));
+            if (at) point = Json{{"x", at->x}, {"y", at->y}};
         }
         point_text_ = point.dump();
         return point_text_;
@@ -179,10 +146,9 @@ class WebGame {
     std::ostringstream trace_;
     Quillon::TraceWriter trace_writer_;
     Quillon::WorldWatcher watcher_;
-    std::unique_ptr<engine::World> world_;
-    std::unique_ptr<engine::UiPointer> pointer_;
-    engine::WebPainter painter_;
-    engine::Vec2 window_;
+    engine::WebPlatform platform_;
+    std::unique_ptr<Quillon::GameApp> app_;
+    engine::World* world_ = nullptr;  // the app's
     double last_ = -1.0;
     std::string trace_text_, state_text_, point_text_;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/backends/web/web_painter.h"
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+// The web page: its canvas and the canvas 2D painter, Web Audio, and
+// localStorage for the preferences. The page's pointer handlers queue what
+// the player did; the next frame's pump hands it to the pointer.
+class WebPlatform : public Platform {
+  public:
+    enum class PointerKind { press, move, release };
+
+    const char* name() const override { return "web"; }
+    Vec2 drawable_size() const override { return drawable_; }
+    bool pump(UiPointer& pointer) override;
+    void present(const DrawList& list) override { painter_.paint(list); }
+    std::unique_ptr<AudioDevice> make_audio() override;
+    std::unique_ptr<PreferenceStore> make_preferences() override;
+
+    // From the page, in canvas pixels.
+    void queue(PointerKind kind, Vec2 at) { queued_.push_back({kind, at}); }
+
+  private:
+    struct Event {
+        PointerKind kind;
+        Vec2 at;
+    };
+    WebPainter painter_;
+    Vec2 drawable_;
+    std::vector<Event> queued_;
+};
+
+}  // namespace engine
