@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "bench/box_scene.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/world/world.h"
 
 namespace bench {
 

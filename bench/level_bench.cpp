@@ -23,7 +23,7 @@
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
 #include "game/content/simulation.h"
-#include "tools/solver/tip_script.h"
+#include "game/content/tip_script.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool play(const std::filesystem::path& content, int index, Timing& timing) {
     std::ostringstream trace;
     const double start = thread_cpu_seconds();
     const Quillon::SimOutcome outcome =
-        Quillon::run_simulation(options, trace, Quillon::solver::tap_script(level, level.tips, true));
+        Quillon::run_simulation(options, trace, Quillon::tap_script(level, level.tips, true));
     timing.cpu_seconds += thread_cpu_seconds() - start;
     timing.frames += frames;
     if (outcome.exit_code != Quillon::kRunFinished) {

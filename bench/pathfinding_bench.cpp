@@ -30,9 +30,9 @@
 #include "bench/pathfinding_files.h"
 #include "bench/pathfinding_levels.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/pathfinding/pathfinding_system.h"
 #include "engine/physics/box_collider.h"
+#include "engine/world/world.h"
 #include "game/app/command_line.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/pathfinding/grid_graph.h"
 #include "engine/pathfinding/grid_map_file.h"
 #include "engine/pathfinding/pathfinding_system.h"
 #include "engine/physics/oriented_box.h"
+#include "engine/world/world.h"
 
 namespace pathfinding_bench {
 

@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "apps/quillon/offscreen_game.h"
 #include "engine/json/record.h"
+#include "frontends/desktop/offscreen_game.h"
 #include "game/content/game_content.h"
 #include "game/content/level_file.h"
 #include "game/content/level_scene.h"
+#include "game/content/tip_script.h"
 #include "game/hero/player_controller.h"
 #include "game/level/game_controller.h"
-#include "tools/solver/tip_script.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ class PhaseFrames {
         const std::filesystem::path file =
             std::filesystem::path(QUILLON_CONTENT_DIR) / Quillon::level_file_of(name);
         const Quillon::LevelFile level = Quillon::read_level_file(file, file.string());
-        engine::json::Json script = Quillon::solver::tap_script(level, {level.tips.front()}, false);
+        engine::json::Json script = Quillon::tap_script(level, {level.tips.front()}, false);
         script.erase(script.size() - 1);  // the wait after the tap: the walk is what is timed
         game_->play(Quillon::read_script(script, "walk"));
     }

@@ -7,7 +7,7 @@
 
 #include "engine/animation/animation_clip_library.h"
 #include "engine/animation/clip_reader.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace {
 

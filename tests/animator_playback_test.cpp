@@ -2,9 +2,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/animation/fade_group.h"
-#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/world/world.h"
 #include "support/frames.h"
 #include "support/screens_animator.h"
 

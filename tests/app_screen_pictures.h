@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "apps/quillon/offscreen_game.h"
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/render/screen_layout.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
+#include "frontends/desktop/offscreen_game.h"
 
 namespace test_support {
 

@@ -14,6 +14,7 @@
 
 #include "game/content/sim_script.h"
 #include "game/content/static_entry_points.h"
+#include "game/content/tip_script.h"
 #include "game/hero/player_controller.h"
 #include "game/level/game_controller.h"
 #include "tests/app_run.h"
@@ -22,7 +23,6 @@
 #include "tests/support/levels_shipped.h"
 #include "tests/support/menus_runs.h"
 #include "tests/support/prefs_temp_folder.h"
-#include "tools/solver/tip_script.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ const WonLevel& won_level(int index) {
         std::vector<std::string> start = checkpoint_grounds(run.level);
         start.insert(start.begin(), {"player", "Canvas/hud/title"});
         run.start = capture.take(start);
-        Json script = Quillon::solver::tap_script(run.level, run.level.tips, true);
+        Json script = Quillon::tap_script(run.level, run.level.tips, true);
         script.erase(script.size() - 1);  // the wait for the won screen
         game.play(steps(script));
         play_frames_until(game, [] { return level_controller().is_win; });
@@ -306,7 +306,7 @@ TEST(AppScreens, TheAppsScreenshotIsTheCheckedPicture) {
     test_support::TempFolder folder;
     // The steps the in-process run played, as one script.
     Json script = level_start_steps();
-    test_support::append(script, Quillon::solver::tap_script(run.level, run.level.tips, true));
+    test_support::append(script, Quillon::tap_script(run.level, run.level.tips, true));
     script.push_back(won_screen_steps().back());
     const auto script_file = folder.path() / "won.json", picture = folder.path() / "won.png";
     std::ofstream(script_file) << script.dump();

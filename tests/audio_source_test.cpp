@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "support/frames.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/audio/synth_recipe_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/services/audio_clips.h"
 #include "support/prefs_temp_folder.h"
 

@@ -11,7 +11,7 @@
 #include "engine/audio/synth_clips.h"
 #include "engine/audio/synth_recipe_reader.h"
 #include "engine/audio/synth_render.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/data/quillon.h"
 #include "game/services/audio_clips.h"
 

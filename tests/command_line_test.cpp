@@ -15,7 +15,7 @@
 #include "game/content/sim_script.h"
 
 #ifdef QUILLON_APP_PATH
-#include "apps/quillon/app_options.h"
+#include "frontends/desktop/app_options.h"
 #endif
 
 namespace {

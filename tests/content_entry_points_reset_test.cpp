@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"

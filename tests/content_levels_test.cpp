@@ -10,11 +10,11 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/scene/prefab_library.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_error.h"
+#include "engine/world/world.h"
 #include "game/content/game_content.h"
 #include "game/content/level_file.h"
 #include "game/content/level_geometry.h"

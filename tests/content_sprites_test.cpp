@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/json/record.h"
 #include "engine/ui/sprite_catalogue.h"
+#include "engine/world/world.h"
 #include "game/content/level_scene.h"
 #include "tests/support/levels_shipped.h"
 #include "tests/support/prefs_temp_folder.h"

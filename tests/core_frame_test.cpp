@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace {
 

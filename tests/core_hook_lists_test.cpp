@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
+#include "engine/world/world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The grid-cell record of an A*-style search.
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/opponents/item_helper.h"
 #include "game/opponents/path_helper.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/data/design_tables.h"
 #include "game/data/holder.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/world.h"
 #include "engine/json/record.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/world/world.h"
 #include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
 #include "game/data/player_data.h"

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/figures/figure_plays.h"
 #include "engine/figures/figure_rig_library.h"
 #include "engine/figures/ui_figure.h"
+#include "engine/world/world.h"
 
 namespace {
 

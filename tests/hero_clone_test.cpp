@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/render/text_label.h"
+#include "engine/world/world.h"
 #include "game/hero/player_controller.h"
 
 namespace {

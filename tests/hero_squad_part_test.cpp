@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/data/soldier_msg.h"
 #include "game/hero/hero_squad.h"
 #include "game/hero/player_soldier.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/hero/hero_walk.h"
 #include "game/level/check_point.h"
 #include "game/level/land_road.h"

@@ -13,8 +13,8 @@
 
 #include "game/content/sim_script.h"
 #include "game/content/simulation.h"
+#include "game/content/tip_script.h"
 #include "tests/support/levels_shipped.h"
-#include "tools/solver/tip_script.h"
 
 namespace {
 
@@ -80,8 +80,7 @@ TEST_P(GoldenTrace, hashesAsTheTableSays) {
     int index = 0;
     if (Quillon::is_default_level_name(scene, &index)) {
         const Quillon::LevelFile level = test_support::shipped_level(index);
-        ASSERT_EQ(run->value("script", Json()),
-                  Quillon::solver::tap_script(level, level.tips, /*until_won=*/true))
+        ASSERT_EQ(run->value("script", Json()), Quillon::tap_script(level, level.tips, /*until_won=*/true))
             << "the table's script for " << scene << " is not the level's tip path as played now. "
             << kRewrite;
         script = run->at("script");

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/camera.h"
-#include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/sprite_catalogue.h"
+#include "engine/world/world.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/backends/sdl2/sdl_painter.h"
 #include "engine/backends/sdl2/sdl_text_cache.h"
 #include "engine/core/camera.h"
-#include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/world/world.h"
 
 namespace {
 

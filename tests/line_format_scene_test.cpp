@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/pathfinding/grid_graph.h"
 #include "engine/pathfinding/path_follower.h"
 #include "engine/pathfinding/path_grid.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/world/world.h"
 #include "game/content/line_level_file.h"
 #include "game/content/line_level_geometry.h"
 #include "game/content/line_level_scene.h"

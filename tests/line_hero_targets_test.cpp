@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/hero/line_targets.h"
 #include "game/opponents/props.h"
 #include "game/opponents/type_indication_plate.h"

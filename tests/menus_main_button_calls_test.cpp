@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
-#include "engine/core/world.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/world/world.h"
 #include "tests/support/runner_content.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_catalogue.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 #include "game/content/static_entry_points.h"
 #include "game/menus/main_guide_helper.h"
 #include "tests/support/data_holder.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/pathfinding/path_follower.h"
 #include "engine/pathfinding/path_requester.h"
 #include "engine/pathfinding/pathfinding_system.h"
+#include "engine/world/world.h"
 #include "tests/pathfinding_support.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/pathfinding/grid_map_file.h"
 #include "engine/pathfinding/pathfinding_system.h"
+#include "engine/world/world.h"
 #include "tests/pathfinding_support.h"
 
 namespace {

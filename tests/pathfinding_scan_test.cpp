@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/pathfinding/path_grid.h"
 #include "engine/pathfinding/pathfinding_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/field_reader.h"
+#include "engine/world/world.h"
 #include "tests/pathfinding_support.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/pathfinding/pathfinding_system.h"
+#include "engine/world/world.h"
 #include "tests/pathfinding_support.h"
 
 namespace {

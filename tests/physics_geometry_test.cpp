@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/oriented_box.h"
 #include "engine/physics/physics_world.h"
+#include "engine/world/world.h"
 
 namespace {
 

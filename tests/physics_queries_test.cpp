@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/world/world.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "engine/animation/fade_group.h"
 #include "engine/core/camera.h"
-#include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_shapes.h"
 #include "engine/render/sprite_renderer.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_catalogue.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "engine/ads/ad_mediation.h"
 #include "engine/animation/fade_group.h"
-#include "engine/core/world.h"
 #include "engine/render/ad_overlay.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/ui_pointer.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 
 namespace {
 

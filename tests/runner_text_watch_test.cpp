@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/render/text_label.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 #include "game/content/sim_trace.h"
 
 namespace {

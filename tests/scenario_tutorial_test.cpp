@@ -41,7 +41,7 @@ TEST(ScenarioTutorial, letsTheHudRestartTheFirstLevelOnceItsLastStepIsDone) {
     // tap on the sword.
     const Quillon::LevelFile level = test_support::shipped_level(0);
     const Json script = test_support::followed_by(
-        Quillon::solver::tap_script(level, {"guard", "sword"}, false),
+        Quillon::tap_script(level, {"guard", "sword"}, false),
         Json::parse(R"([{"wait_until": "idle"}, {"press": "Canvas/hud/btnRestart"}, {"wait": 1}])"));
     const PlayedRun run = test_support::play_target("map_0_0", script);
     ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;

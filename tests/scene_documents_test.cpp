@@ -12,7 +12,6 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -23,6 +22,7 @@
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_error.h"
 #include "engine/ui/button.h"
+#include "engine/world/world.h"
 #include "tests/support/runner_content.h"
 
 namespace {

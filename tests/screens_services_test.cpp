@@ -3,7 +3,7 @@
 // the screens' door lands where AdManager and AnalyticsEvents put it.
 #include <gtest/gtest.h>
 
-#include "game/screens/ads_and_analytics.h"
+#include "game/services/ads_and_analytics.h"
 #include "support/services_ads.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 #include "game/services/change_type.h"
 #include "game/services/tools.h"
 #include "support/data_fresh_statics.h"

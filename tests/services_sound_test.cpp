@@ -7,7 +7,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 #include "game/services/audio_clips.h"

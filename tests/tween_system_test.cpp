@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/tween/tween_system.h"
+#include "engine/world/world.h"
 
 namespace {
 

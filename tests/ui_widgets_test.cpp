@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_catalogue.h"
+#include "engine/world/world.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "apps/quillon/app_options.h"
-#include "apps/quillon/frame_report.h"
-#include "apps/quillon/game_launch.h"
-#include "apps/quillon/offscreen_game.h"
 #include "engine/ads/ad_mediation.h"
 #include "engine/backends/sdl2/sdl_platform.h"
 #include "engine/render/ui_pointer.h"
+#include "frontends/desktop/app_options.h"
+#include "frontends/desktop/frame_report.h"
+#include "frontends/desktop/game_launch.h"
+#include "frontends/desktop/offscreen_game.h"
 #include "game/app/command_line.h"
 #include "game/app/script_player.h"
 

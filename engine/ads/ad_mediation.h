@@ -14,7 +14,7 @@
 #include "engine/ads/ad_behaviour.h"
 #include "engine/ads/ad_listeners.h"
 #include "engine/ads/ad_record.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

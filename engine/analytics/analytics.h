@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/analytics_event_file.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

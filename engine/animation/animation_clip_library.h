@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/animation/animation_clip.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

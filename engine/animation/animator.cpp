@@ -7,9 +7,9 @@
 #include "engine/animation/animation_clip_library.h"
 #include "engine/animation/fade_group.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_device.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/core/camera.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

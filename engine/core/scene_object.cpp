@@ -1,6 +1,6 @@
 #include "engine/core/scene_object.h"
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

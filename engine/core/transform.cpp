@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure_plays.h"
 #include "engine/figures/figure_rig_library.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/core/world.h"
 #include "engine/figures/rig.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

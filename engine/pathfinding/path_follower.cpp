@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

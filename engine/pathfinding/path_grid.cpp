@@ -1,7 +1,7 @@
 #include "engine/pathfinding/path_grid.h"
 
-#include "engine/core/world.h"
 #include "engine/pathfinding/pathfinding_system.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

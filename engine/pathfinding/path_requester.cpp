@@ -1,8 +1,8 @@
 #include "engine/pathfinding/path_requester.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/pathfinding/path_follower.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

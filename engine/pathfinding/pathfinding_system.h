@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
 #include "engine/pathfinding/grid_graph.h"
 #include "engine/pathfinding/path.h"
 #include "engine/pathfinding/path_search.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/physics/box_collider.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

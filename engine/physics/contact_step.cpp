@@ -7,9 +7,9 @@
 #include "engine/core/component.h"
 #include "engine/core/contact.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

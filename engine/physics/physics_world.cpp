@@ -5,9 +5,9 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/physics/rigid_body.h"
 
-#include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

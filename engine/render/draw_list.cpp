@@ -7,7 +7,6 @@
 #include "engine/ads/ad_mediation.h"
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/render/ad_overlay.h"
 #include "engine/render/draw_shapes.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_catalogue.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

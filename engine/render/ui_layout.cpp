@@ -4,10 +4,10 @@
 
 #include "engine/animation/fade_group.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

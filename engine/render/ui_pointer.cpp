@@ -4,12 +4,12 @@
 
 #include "engine/ads/ad_mediation.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/render/ui_layout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

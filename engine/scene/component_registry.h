@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/scene/field_reader.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/world.h"
 #include "engine/json/record.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/json/record.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

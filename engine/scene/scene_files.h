@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/scene_registry.h"
-#include "engine/core/world.h"
 #include "engine/json/record.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

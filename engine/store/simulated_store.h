@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/handle.h"
-#include "engine/core/world.h"
 #include "engine/store/store_behaviour.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

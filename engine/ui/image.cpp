@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite_catalogue.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

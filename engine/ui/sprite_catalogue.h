@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

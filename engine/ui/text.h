@@ -7,8 +7,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/world.h"
 #include "engine/ui/rich_text.h"
+#include "engine/world/world.h"
 
 namespace engine {
 

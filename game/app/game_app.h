@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/ui_pointer.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 

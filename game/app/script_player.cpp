@@ -6,12 +6,12 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/ui_layout.h"
 #include "engine/render/ui_pointer.h"
 #include "engine/ui/button.h"
+#include "engine/world/world.h"
 #include "game/content/level_waiting.h"
 
 namespace Quillon {

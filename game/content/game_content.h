@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/world.h"
 #include "engine/json/record.h"
+#include "engine/world/world.h"
 #include "game/content/level_file.h"
 #include "game/content/line_level_file.h"
 

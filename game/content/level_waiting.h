@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/content/sim_trace.h"
 
 namespace Quillon {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/world.h"
 #include "engine/json/record.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/world/world.h"
 #include "game/content/sim_trace.h"
 
 namespace Quillon {

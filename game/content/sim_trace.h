@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/json/record.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 

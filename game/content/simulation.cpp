@@ -8,7 +8,6 @@
 #include "engine/ads/ad_mediation.h"
 #include "engine/backends/headless/headless_platform.h"
 #include "engine/core/camera.h"
-#include "engine/core/world.h"
 #include "engine/prefs/file_preference_store.h"
 #include "engine/render/ui_pointer.h"
 #include "engine/scene/prefab_library.h"
@@ -16,6 +15,7 @@
 #include "engine/scene/scene_files.h"
 #include "engine/store/simulated_store.h"
 #include "engine/store/store_behaviour.h"
+#include "engine/world/world.h"
 #include "game/app/game_app.h"
 #include "game/app/script_player.h"
 #include "game/content/game_content.h"
@@ -27,11 +27,11 @@
 #include "game/content/sim_trace.h"
 #include "game/content/static_entry_points.h"
 #include "game/data/holder.h"
+#include "game/data/level_progress.h"
 #include "game/data/quillon.h"
 #include "game/hero/player_controller.h"
 #include "game/level/check_point.h"
 #include "game/level/game_controller.h"
-#include "game/screens/level_progress.h"
 
 namespace Quillon {
 

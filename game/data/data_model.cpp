@@ -1,6 +1,6 @@
 #include "game/data/data_model.h"
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 

@@ -1,6 +1,6 @@
 #include "game/data/holder.h"
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/data/design_tables.h"
 
 namespace Quillon {

@@ -1,7 +1,7 @@
 #include "game/data/json_manager.h"
 
-#include "engine/core/world.h"
 #include "engine/json/record.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 

@@ -1,8 +1,8 @@
 #include "game/hero/hero_animation.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/hero/hero_context.h"
 #include "game/hero/player_controller.h"

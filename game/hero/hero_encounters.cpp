@@ -1,9 +1,9 @@
 #include "game/hero/hero_encounters.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/tween/tween_system.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/data/quillon.h"
 #include "game/hero/hero_context.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/hero/player_soldier.h"
 
 namespace Quillon {

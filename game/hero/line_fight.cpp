@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/data/quillon.h"
 #include "game/hero/hero_context.h"

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/pathfinding/path.h"
 #include "engine/pathfinding/path_follower.h"
 #include "engine/pathfinding/path_requester.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/data/quillon.h"
 #include "game/hero/hero_context.h"

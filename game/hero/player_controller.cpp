@@ -3,10 +3,10 @@
 #include "game/hero/player_controller.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/text_label.h"
+#include "engine/world/world.h"
 #include "game/data/holder.h"
 #include "game/hero/combat_effectiveness_helper.h"
 #include "game/hero/hero_context.h"

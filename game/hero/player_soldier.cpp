@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/data/soldier_msg.h"
 #include "game/hero/hero_context.h"

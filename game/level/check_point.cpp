@@ -2,10 +2,10 @@
 
 #include "engine/core/contact.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/data/quillon.h"
 #include "game/hero/player_controller.h"

@@ -1,7 +1,7 @@
 #include "game/level/decorate_helper.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/level/decorate_helper_tree.h"
 
 namespace Quillon {

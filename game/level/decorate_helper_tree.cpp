@@ -1,8 +1,8 @@
 #include "game/level/decorate_helper_tree.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/world/world.h"
 #include "game/level/game_controller.h"
 #include "game/level/level_context.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/world/world.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 #include "game/hero/player_controller.h"
@@ -12,8 +12,8 @@
 #include "game/level/game_map_controller.h"
 #include "game/level/level_context.h"
 #include "game/opponents/tower_archer.h"
-#include "game/screens/ads_and_analytics.h"
 #include "game/screens/guide_controller.h"
+#include "game/services/ads_and_analytics.h"
 
 namespace Quillon {
 

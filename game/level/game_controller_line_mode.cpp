@@ -6,10 +6,10 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/pathfinding/pathfinding_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/world/world.h"
 #include "game/data/quillon.h"
 #include "game/hero/player_controller.h"
 #include "game/level/game_controller.h"

@@ -1,9 +1,9 @@
 #include "game/level/game_map_controller.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/world/world.h"
 #include "game/level/check_point.h"
 #include "game/level/land_road.h"
 #include "game/level/level_context.h"

@@ -4,9 +4,9 @@
 
 #include "engine/core/contact.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/world/world.h"
 #include "game/level/check_point.h"
 #include "game/level/level_context.h"
 #include "game/level/machine_river.h"

@@ -1,8 +1,8 @@
 #include "game/level/machine_river.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/world/world.h"
 #include "game/level/land_road.h"
 
 namespace Quillon {

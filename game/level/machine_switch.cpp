@@ -1,8 +1,8 @@
 #include "game/level/machine_switch.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/level/land_road.h"
 #include "game/level/level_context.h"

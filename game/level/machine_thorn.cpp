@@ -1,10 +1,10 @@
 #include "game/level/machine_thorn.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/text_label.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/level/land_road.h"
 #include "game/level/level_context.h"

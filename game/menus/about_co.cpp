@@ -1,9 +1,9 @@
 #include "game/menus/about_co.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 #include "game/services/ad_manager.h"
 
 namespace Quillon {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/core/clone_map.h"
-#include "engine/core/world.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
+#include "game/data/level_progress.h"
 #include "game/data/quillon.h"
 #include "game/menus/chapter_page_helper.h"
-#include "game/screens/level_progress.h"
-#include "game/screens/screen_calls.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

@@ -4,13 +4,13 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/clone_map.h"
-#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
+#include "game/data/level_progress.h"
 #include "game/menus/main_menu.h"
-#include "game/screens/level_progress.h"
-#include "game/screens/screen_calls.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

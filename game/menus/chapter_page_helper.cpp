@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/clone_map.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
+#include "game/data/level_progress.h"
 #include "game/menus/chapter_controller.h"
 #include "game/menus/chapter_item_helper.h"
-#include "game/screens/level_progress.h"
-#include "game/screens/screen_calls.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

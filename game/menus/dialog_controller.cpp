@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 

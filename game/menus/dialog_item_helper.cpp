@@ -3,9 +3,9 @@
 #include <array>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/ui/rect_transform.h"
-#include "game/screens/screen_calls.h"
+#include "engine/world/world.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

@@ -5,12 +5,12 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/clone_map.h"
-#include "engine/core/world.h"
 #include "engine/figures/ui_figure.h"
 #include "engine/ui/button.h"
+#include "engine/world/world.h"
 #include "game/menus/dialog_controller.h"
-#include "game/screens/screen_calls.h"
 #include "game/services/ad_manager.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

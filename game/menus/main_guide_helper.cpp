@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/screens/screen_calls.h"
+#include "engine/world/world.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

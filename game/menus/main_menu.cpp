@@ -5,17 +5,17 @@
 #include <string>
 
 #include "engine/core/clone_map.h"
-#include "engine/core/world.h"
 #include "engine/figures/ui_figure.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
+#include "game/data/level_progress.h"
 #include "game/data/quillon.h"
 #include "game/menus/chapter_controller.h"
 #include "game/menus/dialog_controller.h"
 #include "game/menus/skin_layer_helper.h"
-#include "game/screens/level_progress.h"
-#include "game/screens/screen_calls.h"
 #include "game/services/ad_manager.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

@@ -1,7 +1,7 @@
 #include "game/menus/player_controller_in_main.h"
 
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 
 namespace Quillon {

@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "game/data/quillon.h"
-#include "game/screens/screen_calls.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 namespace {

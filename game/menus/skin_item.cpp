@@ -4,14 +4,14 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 #include "game/data/quillon.h"
 #include "game/menus/dialog_controller.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/skin_layer_helper.h"
-#include "game/screens/screen_calls.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 namespace {

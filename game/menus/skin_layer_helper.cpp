@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/world/world.h"
 #include "game/data/quillon.h"
 #include "game/menus/skin_item.h"
 #include "game/screens/hero_preview.h"
-#include "game/screens/screen_calls.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

@@ -1,10 +1,10 @@
 #include "game/menus/touch_co.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 namespace {

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/pathfinding/path_requester.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/text_label.h"
 #include "engine/tween/tween_system.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/hero/player_controller.h"
 #include "game/level/game_controller.h"

@@ -6,11 +6,11 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 #include "game/data/quillon.h"
 #include "game/hero/player_controller.h"
 #include "game/level/check_point.h"

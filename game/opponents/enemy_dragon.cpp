@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/opponents/figure_group.h"
 #include "game/opponents/opponent_context.h"

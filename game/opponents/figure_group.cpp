@@ -2,8 +2,8 @@
 
 #include "engine/core/random.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/world/world.h"
 #include "game/opponents/group_formation.h"
 
 namespace Quillon {

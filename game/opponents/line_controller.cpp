@@ -6,9 +6,9 @@
 
 #include "engine/core/angles.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/world/world.h"
 #include "game/hero/player_controller.h"
 #include "game/level/game_controller.h"
 #include "game/opponents/indicator_light_controller.h"

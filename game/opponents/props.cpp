@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/hero/player_controller.h"
 #include "game/opponents/figure_group.h"

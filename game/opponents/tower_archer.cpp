@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 #include "game/hero/player_controller.h"
 #include "game/level/check_point.h"

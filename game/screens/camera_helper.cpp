@@ -2,8 +2,8 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/tween/tween_system.h"
+#include "engine/world/world.h"
 #include "game/level/check_point.h"
 #include "game/level/game_controller.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/world/world.h"
 #include "game/opponents/boss_fight_helper.h"
 #include "game/screens/game_ui_controller.h"
 

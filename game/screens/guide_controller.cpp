@@ -2,9 +2,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/render/text_label.h"
-#include "game/screens/screen_calls.h"
+#include "engine/world/world.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

@@ -1,8 +1,8 @@
 #include "game/screens/hero_preview.h"
 
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/world/world.h"
 #include "game/data/base_helper.h"
 
 namespace Quillon {

@@ -2,14 +2,14 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/figures/figure.h"
+#include "engine/world/world.h"
+#include "game/data/level_progress.h"
 #include "game/data/quillon.h"
 #include "game/screens/game_ui_controller.h"
 #include "game/screens/hero_preview.h"
-#include "game/screens/level_progress.h"
 #include "game/screens/out_animation.h"
-#include "game/screens/screen_calls.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 

@@ -2,13 +2,13 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/store/simulated_store.h"
+#include "engine/world/world.h"
 #include "game/data/quillon.h"
 #include "game/menus/dialog_controller.h"
 #include "game/menus/main_menu.h"
 #include "game/screens/game_ui_controller.h"
-#include "game/screens/screen_calls.h"
+#include "game/services/component_calls.h"
 
 namespace Quillon {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/ads/ad_listeners.h"
 #include "engine/core/handle.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 

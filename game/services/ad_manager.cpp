@@ -4,7 +4,7 @@
 
 #include "engine/ads/ad_mediation.h"
 #include "engine/core/version.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/services/ad_service_instance.h"
 #include "game/services/analytics_events.h"
 #include "game/services/banner_scenes.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 

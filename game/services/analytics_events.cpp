@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/analytics/analytics.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/services/ad_service_instance.h"
 #include "game/services/const_app.h"
 

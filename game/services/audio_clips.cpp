@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth_clips.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace Quillon {
 

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/core/world.h"
 #include "engine/prefs/file_preference_store.h"
+#include "engine/world/world.h"
 #include "tests/support/data_holder.h"
 #include "tests/support/frames.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 
 namespace test_support {
 

@@ -21,9 +21,9 @@
 #include "game/content/line_level_file.h"
 #include "game/content/line_level_scene.h"
 #include "game/content/simulation.h"
+#include "game/content/tip_script.h"
 #include "tests/support/runner_content.h"
 #include "tests/support/runner_runs.h"
-#include "tools/solver/tip_script.h"
 
 namespace test_support {
 
@@ -91,7 +91,7 @@ inline PlayedRun play_shipped_level(int index, const std::vector<std::string>& t
     const Quillon::LevelFile level = shipped_level(index);
     std::ostringstream out;
     PlayedRun run;
-    run.outcome = Quillon::run_simulation(options, out, Quillon::solver::tap_script(level, taps, until_won));
+    run.outcome = Quillon::run_simulation(options, out, Quillon::tap_script(level, taps, until_won));
     run.trace = out.str();
     run.lines = trace_lines(run.trace);
     return run;

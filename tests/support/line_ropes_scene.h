@@ -11,7 +11,6 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/world.h"
 #include "engine/pathfinding/grid_graph.h"
 #include "engine/pathfinding/path_follower.h"
 #include "engine/pathfinding/path_grid.h"
@@ -19,6 +18,7 @@
 #include "engine/pathfinding/pathfinding_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/world/world.h"
 #include "game/hero/player_controller.h"
 #include "game/level/game_controller.h"
 #include "game/level/game_map_controller.h"

@@ -13,10 +13,10 @@
 
 #include "engine/prefs/file_preference_store.h"
 #include "game/content/simulation.h"
+#include "game/content/tip_script.h"
 #include "tests/support/levels_shipped.h"
 #include "tests/support/menus_world.h"
 #include "tests/support/runner_runs.h"
-#include "tools/solver/tip_script.h"
 
 namespace test_support {
 
@@ -33,7 +33,7 @@ inline void append(Json& script, const Json& steps) {
 // The shipped level's tip path, tapped until the level-won screen is up.
 inline Json win_level_steps(int index) {
     const Quillon::LevelFile level = shipped_level(index);
-    return Quillon::solver::tap_script(level, level.tips, true);
+    return Quillon::tap_script(level, level.tips, true);
 }
 
 // Plays the app from its launch with `script`.

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/world/world.h"
 #include "game/content/game_content.h"
 #include "game/content/static_entry_points.h"
 #include "game/data/holder.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/world.h"
 #include "engine/json/record.h"
 #include "engine/scene/component_registry.h"
+#include "engine/world/world.h"
 #include "game/content/game_component_types.h"
 #include "tests/support/prefs_temp_folder.h"
 

@@ -15,10 +15,10 @@
 
 #include "game/content/level_file.h"
 #include "game/content/simulation.h"
+#include "game/content/tip_script.h"
 #include "game/level/game_controller.h"
 #include "tests/support/levels_shipped.h"
 #include "tests/support/runner_runs.h"
-#include "tools/solver/tip_script.h"
 
 namespace test_support {
 
@@ -70,7 +70,7 @@ inline Json level_from_home(const char* mission, int power, int soldiers, const 
 // last tap is followed by the won screen when `until_won`, else by its
 // settling time.
 inline Json tap_steps(const Json& level, const std::vector<std::string>& taps, bool until_won) {
-    return Quillon::solver::tap_script(Quillon::read_level(level, "scenario"), taps, until_won);
+    return Quillon::tap_script(Quillon::read_level(level, "scenario"), taps, until_won);
 }
 
 // `steps` and then `more`.

@@ -15,7 +15,7 @@
 #include "engine/ads/ad_mediation.h"
 #include "engine/analytics/analytics.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/content/static_entry_points.h"
 #include "game/services/ad_manager.h"
 #include "game/services/analytics_events.h"

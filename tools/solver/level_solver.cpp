@@ -6,7 +6,7 @@
 
 #include "engine/json/record.h"
 #include "game/content/simulation.h"
-#include "tools/solver/tip_script.h"
+#include "game/content/tip_script.h"
 
 namespace Quillon::solver {
 

@@ -22,8 +22,8 @@
 #include "engine/scene/scene_error.h"
 #include "game/app/command_line.h"
 #include "game/content/game_content.h"
+#include "game/content/tip_script.h"
 #include "tools/solver/level_solver.h"
-#include "tools/solver/tip_script.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ struct Flags {
 bool print_tip_script(const std::filesystem::path& file) {
     try {
         const Quillon::LevelFile level = Quillon::read_level_file(file, file.string());
-        std::cout << Quillon::solver::tap_script(level, level.tips, /*until_won=*/true).dump() << "\n";
+        std::cout << Quillon::tap_script(level, level.tips, /*until_won=*/true).dump() << "\n";
         return true;
     } catch (const engine::SceneError& e) {
         std::cerr << file.string() << ": " << e.what() << "\n";

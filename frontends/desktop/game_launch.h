@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "apps/quillon/app_options.h"
 #include "engine/audio/audio_device.h"
 #include "engine/prefs/preference_store.h"
+#include "frontends/desktop/app_options.h"
 #include "game/app/game_app.h"
 
 namespace quillon_app {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/world.h"
+#include "engine/world/world.h"
 #include "game/services/call_back_handler.h"
 
 namespace Quillon {

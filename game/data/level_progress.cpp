@@ -1,4 +1,4 @@
-#include "game/screens/level_progress.h"
+#include "game/data/level_progress.h"
 
 namespace Quillon {
 

@@ -1,4 +1,4 @@
-#include "game/screens/ads_and_analytics.h"
+#include "game/services/ads_and_analytics.h"
 
 #include "game/services/ad_manager.h"
 #include "game/services/analytics_events.h"

@@ -1,4 +1,4 @@
-#include "apps/quillon/game_launch.h"
+#include "frontends/desktop/game_launch.h"
 
 #include <iostream>
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "game/data/holder.h"
-#include "game/screens/ads_and_analytics.h"
+#include "game/services/ads_and_analytics.h"
 
 namespace Quillon {
 

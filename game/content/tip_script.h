@@ -10,7 +10,7 @@
 // as a player would: tap one, wait until the level has settled, tap the next.
 // The solver replays candidate orders with it and the level tests replay the
 // shipped tip paths with it, so both see the same game.
-namespace Quillon::solver {
+namespace Quillon {
 
 // The runner's "idle" goal is a second without anything seen or heard while
 // the hero stands. Some encounters go quiet for longer than that: a lost
@@ -60,4 +60,4 @@ inline engine::json::Json tap_script(const LevelFile& level, const std::vector<s
     return script;
 }
 
-}  // namespace Quillon::solver
+}  // namespace Quillon

@@ -1,4 +1,4 @@
-#include "apps/quillon/app_options.h"
+#include "frontends/desktop/app_options.h"
 
 #include <memory>
 

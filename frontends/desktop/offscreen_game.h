@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "apps/quillon/app_options.h"
 #include "engine/backends/sdl2/sdl_offscreen.h"
 #include "engine/backends/sdl2/sdl_painter.h"
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/ui_pointer.h"
+#include "engine/world/world.h"
+#include "frontends/desktop/app_options.h"
 #include "game/app/game_app.h"
 #include "game/content/sim_script.h"
 

@@ -1,4 +1,4 @@
-#include "game/screens/screen_calls.h"
+#include "game/services/component_calls.h"
 
 #include <stdexcept>
 

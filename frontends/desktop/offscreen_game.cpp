@@ -1,11 +1,11 @@
-#include "apps/quillon/offscreen_game.h"
+#include "frontends/desktop/offscreen_game.h"
 
 #include <optional>
 #include <ostream>
 
-#include "apps/quillon/game_launch.h"
 #include "engine/ads/ad_mediation.h"
 #include "engine/backends/sdl2/sdl_text_cache.h"
+#include "frontends/desktop/game_launch.h"
 #include "game/app/script_player.h"
 
 namespace quillon_app {

@@ -1,4 +1,4 @@
-#include "apps/quillon/frame_report.h"
+#include "frontends/desktop/frame_report.h"
 
 #include <algorithm>
 #include <cstdio>
