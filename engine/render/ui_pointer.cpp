@@ -82,18 +82,30 @@ AdOverlay::Target UiPointer::overlay_target(Vec2 p) const {
 }
 
 void UiPointer::press(Vec2 p) {
+    press_at(p, target_at(p));
+}
+
+void UiPointer::press_at(Vec2 p, const PressTarget& target) {
     pressed_ = Ref<Button>();
     over_pressed_ = false;
     forwarded_ = false;
-    overlay_pressed_ = overlay_target(p);
-    if (overlay_pressed_ != AdOverlay::Target::none) return;
-    const ScreenLayout now = layout();
-    if (!now.in_viewport(p)) return;
-    if (Button* button = button_at(world_, now, p)) {
-        pressed_ = Ref<Button>(button);
-        over_pressed_ = true;
+    overlay_pressed_ = AdOverlay::Target::none;
+    switch (target.kind) {
+        case PressTarget::Kind::outside:
+            return;
+        case PressTarget::Kind::advert:
+            overlay_pressed_ = overlay_target(p);
+            return;
+        case PressTarget::Kind::interface:
+            if (target.button != nullptr) {
+                pressed_ = Ref<Button>(target.button);
+                over_pressed_ = true;
+            }
+            break;
+        case PressTarget::Kind::world:
+            break;
     }
-    world_.input().press(now.window_to_game(p));
+    world_.input().press(layout().window_to_game(p));
     forwarded_ = true;
 }
 

@@ -56,6 +56,9 @@ class UiPointer {
     void release(Vec2 window_point);
 
     PressTarget target_at(Vec2 window_point) const;
+    // A press where `target_at` just said it lands (nothing has moved since):
+    // one look at what is under the point instead of two.
+    void press_at(Vec2 window_point, const PressTarget& target);
 
     // The button to draw pressed: the one pressed, while the pointer is over it.
     const Button* pressed_button() const;

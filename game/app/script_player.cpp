@@ -143,14 +143,13 @@ void ScriptPlayer::play(const ScriptStep& step, const std::string& where) {
             engine::SceneObject& target = shown_object(step.path, where);
             const engine::Vec2 at = target.transform().position().xy();
             const engine::Vec2 window = window_point_of(at, where);
-            check_pointer_reaches(window, quoted(step.path), where);
+            const engine::PressTarget lands = check_pointer_reaches(window, quoted(step.path), where);
             check_world_hit(at, target, step.path, where);
-            return tap_at(window);
+            return tap_at(window, lands);
         }
         case ScriptStep::Kind::tap_point: {
             const engine::Vec2 window = window_point_of(step.point, where);
-            check_pointer_reaches(window, "the point", where);
-            return tap_at(window);
+            return tap_at(window, check_pointer_reaches(window, "the point", where));
         }
         case ScriptStep::Kind::press:
             return press_button(step.path, where);
@@ -178,8 +177,8 @@ engine::Vec2 ScriptPlayer::window_point_of(engine::Vec2 world_point, const std::
 
 // A press anywhere on the game reaches the world; one that lands on a button
 // clicks it as well, which a tap meant for the map must not.
-void ScriptPlayer::check_pointer_reaches(engine::Vec2 window_point, const std::string& what,
-                                         const std::string& where) const {
+engine::PressTarget ScriptPlayer::check_pointer_reaches(engine::Vec2 window_point, const std::string& what,
+                                                        const std::string& where) const {
     const engine::PressTarget target = pointer_.target_at(window_point);
     switch (target.kind) {
         case engine::PressTarget::Kind::outside:
@@ -191,10 +190,11 @@ void ScriptPlayer::check_pointer_reaches(engine::Vec2 window_point, const std::s
                 throw RunError(where + ": " + what + " is under the button " +
                                quoted(object_path(target.button->object())));
             }
-            return;
+            return target;
         case engine::PressTarget::Kind::world:
-            return;
+            return target;
     }
+    return target;
 }
 
 void ScriptPlayer::check_world_hit(engine::Vec2 world_point, const engine::SceneObject& wanted,
@@ -208,8 +208,8 @@ void ScriptPlayer::check_world_hit(engine::Vec2 world_point, const engine::Scene
                    (there.empty() ? std::string("nothing") : there) + ", not it");
 }
 
-void ScriptPlayer::tap_at(engine::Vec2 window_point) {
-    pointer_.press(window_point);
+void ScriptPlayer::tap_at(engine::Vec2 window_point, const engine::PressTarget& lands) {
+    pointer_.press_at(window_point, lands);
     pointer_.release(window_point);
     frame();
 }
@@ -236,7 +236,7 @@ void ScriptPlayer::press_button(const std::string& path, const std::string& wher
     if (target.button != button && !is_within(*target.object, object))
         throw RunError(where + ": " + quoted(path) + " is covered by " + quoted(object_path(*target.object)) +
                        " at its centre");
-    tap_at(*centre);
+    tap_at(*centre, target);
 }
 
 // Each point goes through the camera as it stands in that frame.
@@ -248,12 +248,13 @@ void ScriptPlayer::drag(const std::string& from, const std::string& to, const st
     for (const DragFrame& f : drag_frames(start_at, end_at)) {
         const engine::Vec2 window = window_point_of(f.at, where);
         switch (f.action) {
-            case DragFrame::Action::press:
-                check_pointer_reaches(window, quoted(from), where);
+            case DragFrame::Action::press: {
+                const engine::PressTarget lands = check_pointer_reaches(window, quoted(from), where);
                 check_world_hit(f.at, start, from, where);
-                pointer_.press(window);
+                pointer_.press_at(window, lands);
                 pressed = true;
                 break;
+            }
             case DragFrame::Action::move:
                 pointer_.move(window);
                 break;

@@ -11,6 +11,7 @@
 #include "game/content/sim_trace.h"
 
 namespace engine {
+struct PressTarget;
 class SceneObject;
 class UiPointer;
 class World;
@@ -55,11 +56,12 @@ class ScriptPlayer {
   private:
     engine::SceneObject& shown_object(const std::string& path, const std::string& where) const;
     engine::Vec2 window_point_of(engine::Vec2 world_point, const std::string& where) const;
-    void check_pointer_reaches(engine::Vec2 window_point, const std::string& what,
-                               const std::string& where) const;
+    // What a press there lands on; RunError when no player could press there.
+    engine::PressTarget check_pointer_reaches(engine::Vec2 window_point, const std::string& what,
+                                              const std::string& where) const;
     void check_world_hit(engine::Vec2 world_point, const engine::SceneObject& wanted, const std::string& path,
                          const std::string& where) const;
-    void tap_at(engine::Vec2 window_point);
+    void tap_at(engine::Vec2 window_point, const engine::PressTarget& lands);
     void press_button(const std::string& path, const std::string& where);
     void drag(const std::string& from, const std::string& to, const std::string& where);
 
