@@ -74,7 +74,7 @@ TEST(FigureRigReader, ReportsEachProblemWithFileAndField) {
         {R"({"parts": []})", "figures/bad.json: bones: expected a non-empty list of bones"},
         {R"({"bones": [{"name": "a", "parent": "b"}]})", "bones[0].parent: no earlier bone named \"b\""},
         {R"({"bones": [{"name": "a"}, {"name": "a"}]})", "bones[1].name: repeats \"a\""},
-        {R"({"bones": [{"name": "a", "position": [1]}]})", "bones[0].position: expected [x, y]"},
+        {R"({"bones": [{"name": "a", "position": [1]}]})", "bones[0].position: expected an array of 2 numbers, found an array of 1"},
         {R"({"bones": [{"name": "a"}], "parts": [{"name": "p", "bone": "x"}]})",
          "parts[0].bone: no bone named \"x\""},
         {R"({"bones": [{"name": "a"}], "parts": [{"name": "p", "bone": "a", "tint": "red"}]})",
