@@ -217,7 +217,8 @@ struct BrokenLevel {
 };
 
 const BrokenLevel kBrokenLevels[] = {
-    {"an unknown field", R"({"mision": "FIGHT"})", "levels/broken.json: mision: unknown member (known: mission, season"},
+    {"an unknown field", R"({"mision": "FIGHT"})",
+     "levels/broken.json: mision: unknown member (known: mission, season"},
     {"an unknown field of a thing", R"({"checkpoints": [{"name": "home", "at": [-3, -4]},
         {"name": "guard", "at": [0, -4], "enemy": {"powr": 4}}]})",
      "levels/broken.json: checkpoints[1].enemy.powr: unknown member (known: power, count)"},

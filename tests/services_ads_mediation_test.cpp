@@ -80,7 +80,8 @@ TEST(AdSettings, FileGivesTheBaseAndItsModeProblemsAreLoggedNotFatal) {
     EXPECT_EQ(settings.base.video_seconds, defaults.video_seconds);
     EXPECT_EQ(settings.base.consent, defaults.consent);
     EXPECT_TRUE(capture.contains("settings/ads.json: fill: expected true or false, found a string; ignored"));
-    EXPECT_TRUE(capture.contains("settings/ads.json: video_seconds: expected a number of seconds, 0 or more; ignored"));
+    EXPECT_TRUE(capture.contains(
+        "settings/ads.json: video_seconds: expected a number of seconds, 0 or more; ignored"));
     EXPECT_TRUE(capture.contains("settings/ads.json: consent: expected one of"));
     EXPECT_TRUE(capture.contains("settings/ads.json: speed: unknown member (known: mode,"));
 

@@ -30,7 +30,8 @@ double read_positive(const Place& place, double max) {
 
 template <class T>
 void read_optional(const Place& object, std::string_view member, T& target, double min, double max) {
-    if (std::optional<Place> found = object.find(member)) target = static_cast<T>(found->number_within(min, max));
+    if (std::optional<Place> found = object.find(member))
+        target = static_cast<T>(found->number_within(min, max));
 }
 
 // "about": a free note on what the sound is for.
@@ -166,7 +167,8 @@ struct Track {
 // Sequences a track's notes text (docs/sound.md): "PITCH[:BEATS[:GAIN]]"
 // tokens one after another, PITCH a note, a chord "C4+E4+G4", "x" for the
 // instrument's own sound or "-" for a rest.
-void sequence_track(const Track& track, const Place& notes, double beat_seconds, std::vector<SynthNote>& score) {
+void sequence_track(const Track& track, const Place& notes, double beat_seconds,
+                    std::vector<SynthNote>& score) {
     if (!notes.json().is_string()) notes.fail("expected a text of notes");
     std::istringstream tokens(notes.get<std::string>());
     std::vector<std::string> sequence;
@@ -179,21 +181,21 @@ void sequence_track(const Track& track, const Place& notes, double beat_seconds,
     for (int round = 0; round < track.repeat; ++round) {
         for (const std::string& token : sequence) {
             // Problems of a token name it after the member: "tracks[0].notes: \"H4:1\": unknown note H4".
-            const auto fail_token = [&](const std::string& what) { notes.fail("\"" + token + "\": " + what); };
+            const auto fail_token = [&](const std::string& what) {
+                notes.fail("\"" + token + "\": " + what);
+            };
             const std::vector<std::string> fields = split(token, ':');
             if (fields.size() > 3) fail_token("expected PITCH, PITCH:BEATS or PITCH:BEATS:GAIN");
             double beats = 1.0;
             if (fields.size() >= 2) {
                 const std::optional<double> parsed = parse_beats(fields[1]);
-                if (!parsed || *parsed <= 0.0 || *parsed > 1000.0)
-                    fail_token("bad length " + fields[1]);
+                if (!parsed || *parsed <= 0.0 || *parsed > 1000.0) fail_token("bad length " + fields[1]);
                 beats = *parsed;
             }
             float gain = 1.0f;
             if (fields.size() == 3) {
                 const std::optional<double> parsed = parse_beats(fields[2]);
-                if (!parsed || *parsed < 0.0 || *parsed > 16.0)
-                    fail_token("bad gain " + fields[2]);
+                if (!parsed || *parsed < 0.0 || *parsed > 16.0) fail_token("bad gain " + fields[2]);
                 gain = static_cast<float>(*parsed);
             }
             if (fields[0] != "-") {
@@ -248,14 +250,15 @@ void check_inside_loop(const SynthRecipe& recipe, std::size_t first_note, const 
 }
 
 SynthRecipe read_recipe(const Place& root) {
-    root.refuse_unknown_members(
-        {"about", "channels", "gain", "limit", "loop", "tempo", "length", "length_beats", "sounds", "tracks"});
+    root.refuse_unknown_members({"about", "channels", "gain", "limit", "loop", "tempo", "length",
+                                 "length_beats", "sounds", "tracks"});
     check_about(root);
     SynthRecipe recipe;
     if (std::optional<Place> channels = root.find("channels"))
         recipe.channels = static_cast<int>(channels->integer_within(1, 2));
     read_optional(root, "gain", recipe.gain, 0.0, 16.0);
-    if (std::optional<Place> limit = root.find("limit")) recipe.limit = static_cast<float>(read_positive(*limit, 1.0));
+    if (std::optional<Place> limit = root.find("limit"))
+        recipe.limit = static_cast<float>(read_positive(*limit, 1.0));
     root.read("loop", recipe.loop);
 
     std::optional<double> beat_seconds;
@@ -287,7 +290,8 @@ SynthRecipe read_recipe(const Place& root) {
     const double seconds = recipe.length_seconds();
     if (seconds > kSynthMaxSeconds) {
         (length ? *length : root)
-            .fail("the sound would last " + number_text(seconds) + " s, more than " + number_text(kSynthMaxSeconds));
+            .fail("the sound would last " + number_text(seconds) + " s, more than " +
+                  number_text(kSynthMaxSeconds));
     }
     return recipe;
 }

@@ -24,11 +24,6 @@ Vec2 vector_or(const Place& object, std::string_view name, Vec2 fallback) {
     return {v[0], v[1]};
 }
 
-// The members of an object; none of anything else (which its reader has noted).
-std::vector<std::pair<std::string, Place>> members_of(const Place& place) {
-    return place.json().is_object() ? place.members() : std::vector<std::pair<std::string, Place>>{};
-}
-
 // "#rrggbb" or "#rrggbbaa"
 Color color(const Place& place) {
     const std::string text = place.json().is_string() ? place.get<std::string>() : std::string();
@@ -51,7 +46,8 @@ class RigReader {
     std::vector<std::string> errors;
 
     void read(const Place& root) {
-        if (!root.json().is_object()) return note(root, "expected a JSON object with bones, parts and animations");
+        if (!root.json().is_object())
+            return note(root, "expected a JSON object with bones, parts and animations");
         root.report_unknown_members({"bones", "parts", "skins", "animations"}, report_);
         read_bones(root);
         read_parts(root);
@@ -65,6 +61,20 @@ class RigReader {
         return json::attempt(report_, std::forward<Read>(read));
     }
     void note(const Place& place, std::string_view problem) { report_(place.problem(problem)); }
+
+    // The members of the object `object` holds as `name` (named skins,
+    // animations, tracks); none when it is absent, and none with `problem`
+    // noted when it is not an object.
+    std::vector<std::pair<std::string, Place>> entries(const Place& object, std::string_view name,
+                                                       std::string_view problem) {
+        const std::optional<Place> found = object.find(name);
+        if (!found) return {};
+        if (!found->json().is_object()) {
+            note(*found, problem);
+            return {};
+        }
+        return found->members();
+    }
 
     // An object whose members are all in `known`; false (and noted) when it is not an object.
     bool object_of(const Place& place, std::initializer_list<std::string_view> known) {
@@ -118,7 +128,8 @@ class RigReader {
         const std::vector<Place> elements = parts->elements();
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const Place& p = elements[i];
-            if (!object_of(p, {"name", "bone", "sprite", "offset", "size", "rotation", "order", "tint", "alpha"}))
+            if (!object_of(
+                    p, {"name", "bone", "sprite", "offset", "size", "rotation", "order", "tint", "alpha"}))
                 continue;
             RigPart part;
             noted([&] {
@@ -145,34 +156,25 @@ class RigReader {
     }
 
     void read_skins(const Place& root) {
-        const std::optional<Place> skins = root.find("skins");
-        if (!skins) return;
-        if (!skins->json().is_object())
-            return note(*skins, "expected an object of named skins");
-        for (const auto& [name, s] : skins->members()) {
+        for (const auto& [name, s] : entries(root, "skins", "expected an object of named skins")) {
             if (!object_of(s, {"sprites", "tints"})) continue;
             RigSkin skin;
             skin.name = name;
-            if (const std::optional<Place> sprites = s.find("sprites")) {
-                if (!sprites->json().is_object()) note(*sprites, "expected an object of part: sprite");
-                for (const auto& [part_name, sprite] : members_of(*sprites)) {
-                    const int part = part_named(part_name, sprite);
-                    if (!sprite.json().is_string()) {
-                        note(sprite, "expected a sprite name");
-                    } else if (part >= 0) {
-                        skin.sprites[part] = sprite.get<std::string>();
-                    }
+            for (const auto& [part_name, sprite] :
+                 entries(s, "sprites", "expected an object of part: sprite")) {
+                const int part = part_named(part_name, sprite);
+                if (!sprite.json().is_string()) {
+                    note(sprite, "expected a sprite name");
+                } else if (part >= 0) {
+                    skin.sprites[part] = sprite.get<std::string>();
                 }
             }
-            if (const std::optional<Place> tints = s.find("tints")) {
-                if (!tints->json().is_object()) note(*tints, "expected an object of part: colour");
-                for (const auto& [part_name, tint] : members_of(*tints)) {
-                    const int part = part_named(part_name, tint);
-                    noted([&] {
-                        const Color c = color(tint);
-                        if (part >= 0) skin.tints[part] = c;
-                    });
-                }
+            for (const auto& [part_name, tint] : entries(s, "tints", "expected an object of part: colour")) {
+                const int part = part_named(part_name, tint);
+                noted([&] {
+                    const Color c = color(tint);
+                    if (part >= 0) skin.tints[part] = c;
+                });
             }
             rig_.skins.push_back(std::move(skin));
         }
@@ -219,11 +221,7 @@ class RigReader {
     }
 
     void read_animations(const Place& root) {
-        const std::optional<Place> animations = root.find("animations");
-        if (!animations) return;
-        if (!animations->json().is_object())
-            return note(*animations, "expected an object of named animations");
-        for (const auto& [name, a] : animations->members()) {
+        for (const auto& [name, a] : entries(root, "animations", "expected an object of named animations")) {
             if (!object_of(a, {"duration", "bones", "parts"})) continue;
             RigAnimation animation;
             animation.name = name;
@@ -239,11 +237,8 @@ class RigReader {
     }
 
     void read_bone_tracks(const Place& a, RigAnimation& animation) {
-        const std::optional<Place> bones = a.find("bones");
-        if (!bones) return;
-        if (!bones->json().is_object())
-            return note(*bones, "expected an object of bone: channels");
-        for (const auto& [bone_name, channels] : bones->members()) {
+        for (const auto& [bone_name, channels] :
+             entries(a, "bones", "expected an object of bone: channels")) {
             BoneTrack track;
             track.bone = bone_named(bone_name, channels);
             if (!channels.json().is_object()) {
@@ -252,7 +247,8 @@ class RigReader {
             }
             channels.report_unknown_members({"rotation", "offset", "scale"}, report_);
             const float d = animation.duration;
-            if (const auto rotation = channels.find("rotation")) track.rotation = read_channel<float>(*rotation, d, 1);
+            if (const auto rotation = channels.find("rotation"))
+                track.rotation = read_channel<float>(*rotation, d, 1);
             if (const auto offset = channels.find("offset")) track.offset = read_channel<Vec2>(*offset, d, 2);
             if (const auto scale = channels.find("scale")) track.scale = read_channel<Vec2>(*scale, d, 2);
             if (track.bone >= 0) animation.bones.push_back(std::move(track));
@@ -260,11 +256,8 @@ class RigReader {
     }
 
     void read_part_tracks(const Place& a, RigAnimation& animation) {
-        const std::optional<Place> parts = a.find("parts");
-        if (!parts) return;
-        if (!parts->json().is_object())
-            return note(*parts, "expected an object of part: channels");
-        for (const auto& [part_name, channels] : parts->members()) {
+        for (const auto& [part_name, channels] :
+             entries(a, "parts", "expected an object of part: channels")) {
             PartTrack track;
             track.part = part_named(part_name, channels);
             if (!channels.json().is_object()) {

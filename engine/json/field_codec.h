@@ -101,7 +101,7 @@ Json write_value(const T& value) {
 // their number), float, double and strings.
 template <class T>
 concept Scalar = std::same_as<T, bool> || Integer<T> || std::is_enum_v<T> || std::same_as<T, float> ||
-                 std::same_as<T, double> || std::same_as<T, std::string>;
+    std::same_as<T, double> || std::same_as<T, std::string>;
 
 template <Integer T>
 std::string decode_integer(const Json& json, T& out) {

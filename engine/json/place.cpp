@@ -72,7 +72,8 @@ Place Place::member(std::string_view name) const {
 std::vector<std::pair<std::string, Place>> Place::members() const {
     expect_object();
     std::vector<std::pair<std::string, Place>> out;
-    for (const auto& [name, value] : value_->items()) out.emplace_back(name, Place(value, file_, path_.member(name)));
+    for (const auto& [name, value] : value_->items())
+        out.emplace_back(name, Place(value, file_, path_.member(name)));
     return out;
 }
 
@@ -139,7 +140,8 @@ std::vector<float> Place::floats(std::size_t min, std::size_t max) const {
                                           : std::to_string(min) + " to " + std::to_string(max) + " numbers";
     if (!value_->is_array() || value_->size() < min || value_->size() > max) {
         fail("expected an array of " + wanted + ", found " +
-             (value_->is_array() ? "an array of " + std::to_string(value_->size()) : detail::kind_of(*value_)));
+             (value_->is_array() ? "an array of " + std::to_string(value_->size())
+                                 : detail::kind_of(*value_)));
     }
     std::vector<float> out;
     for (const Place& element : elements()) out.push_back(element.get<float>());

@@ -7,8 +7,9 @@
 namespace engine {
 
 SettingsReader::SettingsReader(const json::Place& document, Log& log)
-    : document_(document),
-      report_([&log](const json::ReadError& problem) { log.warning(std::string(problem.what()) + "; ignored"); }) {}
+    : document_(document), report_([&log](const json::ReadError& problem) {
+          log.warning(std::string(problem.what()) + "; ignored");
+      }) {}
 
 void SettingsReader::flag(const char* key, bool& target) {
     lenient(key, [&](const json::Place& value) { target = value.get<bool>(); });
@@ -51,7 +52,8 @@ std::optional<json::Json> parse_settings(std::string_view text, std::string_view
     try {
         json::Json document = json::parse_text(text, file);
         if (!document.is_object()) {
-            json::Place(document, std::string(file)).fail("expected a JSON object, found " + json::detail::kind_of(document));
+            json::Place(document, std::string(file))
+                .fail("expected a JSON object, found " + json::detail::kind_of(document));
         }
         return document;
     } catch (const json::ReadError& problem) {

@@ -44,7 +44,8 @@ class SettingsReader {
   private:
     template <class Read>
     void lenient(const char* key, Read read) {
-        if (std::optional<json::Place> value = document_.find(key)) json::attempt(report_, [&] { read(*value); });
+        if (std::optional<json::Place> value = document_.find(key))
+            json::attempt(report_, [&] { read(*value); });
     }
 
     json::Place document_;

@@ -19,7 +19,8 @@ WrittenReference FieldReader::written_reference(const json::Place& node, bool co
                                                 const SceneObject* holder) {
     const char* form = component_allowed ? "expected a reference {\"ref\": path, \"component\": type} or null"
                                          : "expected a reference {\"ref\": path} or null";
-    if (!node.json().is_object()) node.fail(std::string(form) + ", found " + json::detail::kind_of(node.json()));
+    if (!node.json().is_object())
+        node.fail(std::string(form) + ", found " + json::detail::kind_of(node.json()));
     WrittenReference reference;
     reference.holder = holder;
     reference.where = node.where();

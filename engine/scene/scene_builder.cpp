@@ -162,7 +162,8 @@ class DocumentBuild final : public ReferenceSink {
 
     // The prefab's object with the instance's changes applied.
     Json expand_prefab(const json::Place& instance, int depth) {
-        if (depth >= kMaximumPrefabDepth) instance.fail("prefabs nested too deep (does a prefab hold itself?)");
+        if (depth >= kMaximumPrefabDepth)
+            instance.fail("prefabs nested too deep (does a prefab hold itself?)");
         const json::Place name = instance.member("prefab");
         if (!name.json().is_string()) name.fail("expected a prefab name");
         const std::string prefab = name.get<std::string>();
@@ -172,7 +173,8 @@ class DocumentBuild final : public ReferenceSink {
         } catch (const SceneError& e) {
             instance.fail(e.what());
         }
-        if (expanded.contains("prefab")) expanded = expand_prefab(json::Place(expanded, file_, instance.path()), depth + 1);
+        if (expanded.contains("prefab"))
+            expanded = expand_prefab(json::Place(expanded, file_, instance.path()), depth + 1);
         instance.refuse_unknown_members(
             {"prefab", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"});
         for (const auto& [member, value] : instance.members()) {

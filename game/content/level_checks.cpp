@@ -4,7 +4,6 @@
 #include <charconv>
 #include <utility>
 
-
 namespace Quillon::level_checks {
 namespace {
 

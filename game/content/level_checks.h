@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/json/path.h"
+#include "engine/scene/field_reader.h"
 #include "engine/scene/scene_error.h"
 #include "game/content/level_file.h"
 #include "game/data/enums.h"
@@ -13,15 +14,18 @@
 // engine::json::ReadError "FILE: WHERE: WHAT".
 namespace Quillon::level_checks {
 
-// Runs `read`, a level's reading and checks, and gives a fault it meets
-// the form every level fault takes outside: an engine::SceneError.
-template <class Read>
-void refusing_as_scene_error(Read&& read) {
+// Reads a level of either kind from `document` and runs `Check` over it;
+// a fault of either is the engine::SceneError every level fault is outside.
+template <class Level, class Check>
+Level read_checked(const engine::json::Json& document, std::string_view file) {
+    Level level;
     try {
-        read();
+        engine::FieldReader::read(engine::json::Place(document, std::string(file)), level);
+        Check(level, file).run();
     } catch (const engine::json::ReadError& fault) {
         throw engine::SceneError(fault.what());
     }
+    return level;
 }
 
 [[noreturn]] void fail(std::string_view file, const engine::json::Path& where, const std::string& what);

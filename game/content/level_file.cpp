@@ -4,7 +4,6 @@
 #include <set>
 #include <utility>
 
-#include "engine/scene/field_reader.h"
 #include "game/content/level_checks.h"
 #include "game/content/level_geometry.h"
 
@@ -151,7 +150,8 @@ class LevelCheck {
             for (std::size_t g = 0; g < tower.guards.size(); ++g) {
                 require_check_point(where.member("guards")[g], tower.guards[g]);
             }
-            if (tower.archers < 1 || tower.archers > 4) fail(where.member("archers"), "a tower has 1 to 4 archers");
+            if (tower.archers < 1 || tower.archers > 4)
+                fail(where.member("archers"), "a tower has 1 to 4 archers");
             if (tower.soldiers < 0) fail(where.member("soldiers"), "may not be negative");
         }
     }
@@ -231,12 +231,7 @@ const LevelCheckPoint* LevelFile::find(std::string_view name) const {
 }
 
 LevelFile read_level(const engine::json::Json& document, std::string_view file) {
-    LevelFile level;
-    level_checks::refusing_as_scene_error([&] {
-        engine::FieldReader::read(engine::json::Place(document, std::string(file)), level);
-        LevelCheck(level, file).run();
-    });
-    return level;
+    return level_checks::read_checked<LevelFile, LevelCheck>(document, file);
 }
 
 }  // namespace Quillon

@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "engine/scene/field_reader.h"
 #include "game/content/level_checks.h"
 #include "game/content/level_geometry.h"
 #include "game/content/line_level_geometry.h"
@@ -130,7 +129,8 @@ class LineLevelCheck {
             const Path where = Path("walls")[i];
             if (!wall.at) fail(where, "the position \"at\" is missing");
             if (!wall.size) fail(where, "the \"size\" is missing");
-            if (!(wall.size->x > 0.0f) || !(wall.size->y > 0.0f)) fail(where.member("size"), "must be more than 0");
+            if (!(wall.size->x > 0.0f) || !(wall.size->y > 0.0f))
+                fail(where.member("size"), "must be more than 0");
             if (!std::isfinite(wall.rotation)) fail(where.member("rotation"), "must be a number of degrees");
             wall_boxes_.push_back(geometry::box_at(*wall.at, *wall.size, wall.rotation));
         }
@@ -335,12 +335,7 @@ const LineLevelRope* LineLevelFile::rope_at(std::string_view light) const {
 }
 
 LineLevelFile read_line_level(const engine::json::Json& document, std::string_view file) {
-    LineLevelFile level;
-    level_checks::refusing_as_scene_error([&] {
-        engine::FieldReader::read(engine::json::Place(document, std::string(file)), level);
-        LineLevelCheck(level, file).run();
-    });
-    return level;
+    return level_checks::read_checked<LineLevelFile, LineLevelCheck>(document, file);
 }
 
 }  // namespace Quillon

@@ -38,7 +38,8 @@ Table load_table(const engine::Resources& resources, std::string_view path) {
         table.visit_fields(expected);
         for (std::string_view name : expected.names) root.member(name);  // fails when it is missing
         root.refuse_unknown_members(expected.names);
-        if (engine::json::ReadResult result = engine::json::read(table, json); !result) root.fail(result.error());
+        if (engine::json::ReadResult result = engine::json::read(table, json); !result)
+            root.fail(result.error());
     } catch (const engine::json::ReadError& e) {
         throw DesignTableError("design table " + std::string(e.what()));
     }
