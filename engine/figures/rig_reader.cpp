@@ -61,6 +61,11 @@ class RigReader {
         return json::attempt(report_, std::forward<Read>(read));
     }
     void note(const Place& place, std::string_view problem) { report_(place.problem(problem)); }
+    std::optional<Color> noted_color(const Place& place) {
+        std::optional<Color> c;
+        noted([&] { c = color(place); });
+        return c;
+    }
 
     // The members of the object `object` holds as `name` (named skins,
     // animations, tracks); none when it is absent, and none with `problem`
@@ -93,7 +98,8 @@ class RigReader {
             noted([&] {
                 const Place name = b.member("name");
                 bone.name = name.get<std::string>();
-                if (rig_.find_bone(bone.name) >= 0) name.fail("repeats \"" + bone.name + "\"");
+                if (!bone.name.empty() && rig_.find_bone(bone.name) >= 0)
+                    name.fail("repeats \"" + bone.name + "\"");
             });
             noted([&] {
                 if (const std::optional<Place> parent = b.find("parent")) {
@@ -135,7 +141,8 @@ class RigReader {
             noted([&] {
                 const Place name = p.member("name");
                 part.name = name.get<std::string>();
-                if (rig_.find_part(part.name) >= 0) name.fail("repeats \"" + part.name + "\"");
+                if (!part.name.empty() && rig_.find_part(part.name) >= 0)
+                    name.fail("repeats \"" + part.name + "\"");
             });
             noted([&] {
                 const Place bone = p.member("bone");
@@ -147,9 +154,8 @@ class RigReader {
             noted([&] { p.read("rotation", part.rotation); });
             part.order = static_cast<int>(i);
             noted([&] { p.read("order", part.order); });
-            noted([&] {
-                if (const std::optional<Place> tint = p.find("tint")) part.tint = color(*tint);
-            });
+            if (const std::optional<Place> tint = p.find("tint"))
+                part.tint = noted_color(*tint).value_or(Color{});
             noted([&] { p.read("alpha", part.alpha); });
             rig_.parts.push_back(std::move(part));
         }
@@ -171,10 +177,7 @@ class RigReader {
             }
             for (const auto& [part_name, tint] : entries(s, "tints", "expected an object of part: colour")) {
                 const int part = part_named(part_name, tint);
-                noted([&] {
-                    const Color c = color(tint);
-                    if (part >= 0) skin.tints[part] = c;
-                });
+                if (std::optional<Color> c = noted_color(tint); c && part >= 0) skin.tints[part] = *c;
             }
             rig_.skins.push_back(std::move(skin));
         }
@@ -221,10 +224,11 @@ class RigReader {
     }
 
     void read_animations(const Place& root) {
-        for (const auto& [name, a] : entries(root, "animations", "expected an object of named animations")) {
+        for (const auto& entry : entries(root, "animations", "expected an object of named animations")) {
+            const Place& a = entry.second;
             if (!object_of(a, {"duration", "bones", "parts"})) continue;
             RigAnimation animation;
-            animation.name = name;
+            animation.name = entry.first;
             noted([&] {
                 const Place duration = a.member("duration");
                 animation.duration = duration.get<float>();

@@ -86,12 +86,12 @@ class DocumentBuild final : public ReferenceSink {
         return json::Place(node, file_, json::Path::scope(where));
     }
 
-    void read_document(const Json& json) {
-        const json::Place document(json, file_);
-        if (!json.is_object()) document.fail("a scene document is an object with \"objects\"");
+    void read_document(const Json& value) {
+        const json::Place document(value, file_);
+        if (!value.is_object()) document.fail("a scene document is an object with \"objects\"");
         document.refuse_unknown_members({"objects"});
-        const auto objects = json.find("objects");
-        if (objects == json.end() || !objects->is_array())
+        const auto objects = value.find("objects");
+        if (objects == value.end() || !objects->is_array())
             document.fail("\"objects\" must be an array of objects");
         for (std::size_t i = 0; i < objects->size(); ++i) {
             build_object((*objects)[i], nullptr, "objects[" + std::to_string(i) + "]", "", 0);
@@ -99,22 +99,22 @@ class DocumentBuild final : public ReferenceSink {
     }
 
     // `slot` says where the node sits when it has no name yet ("objects[2]").
-    void build_object(const Json& json, SceneObject* parent, const std::string& slot,
+    void build_object(const Json& value, SceneObject* parent, const std::string& slot,
                       const std::string& parent_path, int depth) {
-        const json::Place unnamed = at(json, join(parent_path, slot));
-        if (!json.is_object()) unnamed.fail("expected an object, found " + json::detail::kind_of(json));
-        if (json.contains("prefab")) {
+        const json::Place unnamed = at(value, join(parent_path, slot));
+        if (!value.is_object()) unnamed.fail("expected an object, found " + json::detail::kind_of(value));
+        if (value.contains("prefab")) {
             const Json expanded = expand_prefab(unnamed, depth);
             return build_object(expanded, parent, slot, parent_path, depth + 1);
         }
-        const auto name = json.find("name");
-        if (name == json.end() || !name->is_string() || name->get<std::string>().empty()) {
+        const auto name = value.find("name");
+        if (name == value.end() || !name->is_string() || name->get<std::string>().empty()) {
             unnamed.fail("an object needs a \"name\"");
         }
         std::string path = join(parent_path, name->get<std::string>());
-        if (auto from = json.find(kPrefabMark); from != json.end() && from->is_string())
+        if (auto from = value.find(kPrefabMark); from != value.end() && from->is_string())
             path += "{" + from->get<std::string>() + "}";
-        const json::Place node = at(json, path);
+        const json::Place node = at(value, path);
         node.refuse_unknown_members(
             {"name", "tag", "layer", "active", "transform", "components", "children", kPrefabMark});
 
