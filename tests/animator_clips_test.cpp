@@ -41,7 +41,7 @@ TEST(AnimatorClips, BrokenFilesNameTheFieldThatIsWrong) {
         const char* error;
     };
     const Case cases[] = {
-        {"{", "not valid JSON text"},
+        {"{", "not valid JSON (parse error at line 1, column 2"},
         {R"({"loop": true})", "length: missing"},
         {R"({"length": -1})", "length: must not be negative"},
         {R"({"length": 0, "loop": true})", "length: a looping clip needs a length above 0"},
@@ -49,13 +49,13 @@ TEST(AnimatorClips, BrokenFilesNameTheFieldThatIsWrong) {
         {R"({"length": 1, "tracks": [{"property": "colour", "keys": [{"time": 0, "value": 1}]}]})",
          "tracks[0].property: unknown property \"colour\""},
         {R"({"length": 1, "tracks": [{"property": "alpha", "keys": [{"time": "0", "value": 1}]}]})",
-         "tracks[0].keys[0].time: expected a number"},
+         "tracks[0].keys[0].time: expected a number, found a string"},
         {R"({"length": 1, "tracks": [{"property": "alpha", "keys": [{"time": 0.5, "value": 1}, {"time": 0.2, "value": 0}]}]})",
          "tracks[0].keys[1].time: keys must be in time order"},
         {R"({"length": 1, "tracks": [{"property": "position", "keys": [{"time": 0, "value": [1]}]}]})",
-         "tracks[0].keys[0].value: expected [x, y] or [x, y, z]"},
+         "tracks[0].keys[0].value: expected an array of 2 to 3 numbers, found an array of 1"},
         {R"({"length": 1, "tracks": [{"property": "active", "keys": [{"time": 0, "value": 1}]}]})",
-         "tracks[0].keys[0].value: expected true or false"},
+         "tracks[0].keys[0].value: expected true or false, found an integer"},
         {R"({"length": 1, "tracks": [{"property": "alpha", "keys": []}]})",
          "tracks[0].keys: expected a list"},
         {R"({"length": 1, "events": [{"time": 2, "function": "late"}]})",

@@ -217,10 +217,11 @@ struct BrokenLevel {
 };
 
 const BrokenLevel kBrokenLevels[] = {
-    {"an unknown field", R"({"mision": "FIGHT"})", "levels/broken.json: unknown field \"mision\""},
+    {"an unknown field", R"({"mision": "FIGHT"})",
+     "levels/broken.json: mision: unknown member (known: mission, season"},
     {"an unknown field of a thing", R"({"checkpoints": [{"name": "home", "at": [-3, -4]},
         {"name": "guard", "at": [0, -4], "enemy": {"powr": 4}}]})",
-     "levels/broken.json: checkpoints[1].enemy: unknown field \"powr\" (known: power, count)"},
+     "levels/broken.json: checkpoints[1].enemy.powr: unknown member (known: power, count)"},
     {"a field of the wrong kind", R"({"hero": {"start": "home", "power": "ten"}})",
      "levels/broken.json: hero.power: expected an integer, found a string"},
     {"a road to a missing checkpoint", R"({"roads": [{"from": "home", "to": "nowhere"}]})",

@@ -299,7 +299,8 @@ TEST(PathGridComponent, TakesItsSettingsFromASceneDocument) {
     const auto fields = engine::json::Json::parse(R"({"center": [1.5, -2], "width": 20, "depth": 12,
         "node_size": 0.4, "obstacle_layers": 2147483776, "obstacle_diameter": 0.9,
         "scan_rows_per_step": 3, "scan_when_created": false})");
-    engine::FieldReader::read(fields, grid, "grid: PathGrid");
+    engine::FieldReader::read(
+        engine::json::Place(fields, "doc.json", engine::json::Path::scope("grid").member("PathGrid")), grid);
     const GridSettings& s = grid.settings();
     EXPECT_EQ(s.center, Vec3(1.5f, -2.0f, 0.0f));
     EXPECT_EQ(s.width, 20);

@@ -245,7 +245,7 @@ const BrokenDocument kBrokenDocuments[] = {
      "doc.json: a: components[0]: unknown component type \"Nope\""},
     {"an unknown field",
      R"({"objects": [{"name": "a", "components": [{"type": "Sample", "fields": {"cont": 1}}]}]})",
-     "doc.json: a: Sample: unknown field \"cont\" (known: count, speed"},
+     "doc.json: a: Sample.cont: unknown member (known: count, speed"},
     {"a field of the wrong kind",
      R"({"objects": [{"name": "a", "components": [{"type": "Sample", "fields": {"count": "3"}}]}]})",
      "doc.json: a: Sample.count: expected an integer, found a string"},
@@ -272,7 +272,7 @@ const BrokenDocument kBrokenDocuments[] = {
     {"an object without a name", R"({"objects": [{"name": "a", "children": [{"tag": "x"}]}]})",
      "doc.json: a/children[0]: an object needs a \"name\""},
     {"an unknown member of an object", R"({"objects": [{"name": "a", "colour": "red"}]})",
-     "doc.json: a: unknown member \"colour\""},
+     "doc.json: a: colour: unknown member (known: name, tag"},
     {"a missing prefab", R"({"objects": [{"prefab": "ghost", "name": "g"}]})",
      "prefabs/ghost.json: no such file in the content folder"},
     {"an override of an object the prefab lacks",
@@ -283,7 +283,7 @@ const BrokenDocument kBrokenDocuments[] = {
      "the prefab pin has no SpriteRenderer"},
     {"an overridden field the component lacks",
      R"({"objects": [{"prefab": "pin", "name": "p", "overrides": {"Sample": {"size": 2}}}]})",
-     "doc.json: p{pin}: Sample: unknown field \"size\""},
+     "doc.json: p{pin}: Sample.size: unknown member"},
     {"a prefab that holds itself", R"({"objects": [{"prefab": "loop", "name": "l"}]})", "nested too deep"},
 };
 

@@ -79,14 +79,16 @@ TEST(AdSettings, FileGivesTheBaseAndItsModeProblemsAreLoggedNotFatal) {
     EXPECT_EQ(settings.base.fill, defaults.fill);
     EXPECT_EQ(settings.base.video_seconds, defaults.video_seconds);
     EXPECT_EQ(settings.base.consent, defaults.consent);
-    EXPECT_TRUE(capture.contains("\"fill\" ignored"));
-    EXPECT_TRUE(capture.contains("\"video_seconds\" ignored"));
-    EXPECT_TRUE(capture.contains("\"consent\" ignored"));
-    EXPECT_TRUE(capture.contains("unknown member \"speed\""));
+    EXPECT_TRUE(capture.contains("settings/ads.json: fill: expected true or false, found a string; ignored"));
+    EXPECT_TRUE(capture.contains(
+        "settings/ads.json: video_seconds: expected a number of seconds, 0 or more; ignored"));
+    EXPECT_TRUE(capture.contains("settings/ads.json: consent: expected one of"));
+    EXPECT_TRUE(capture.contains("settings/ads.json: speed: unknown member (known: mode,"));
 
     engine::LogCapture again(log);
     EXPECT_EQ(engine::parse_ad_settings("not json", log).mode, "default");
-    EXPECT_TRUE(again.contains("not a JSON object"));
+    EXPECT_TRUE(again.contains("settings/ads.json: not valid JSON"));
+    EXPECT_TRUE(again.contains("using the built-in behaviour"));
 }
 
 TEST(AdSettings, EnvironmentReplacesTheFilesModeAndARunnerOptionReplacesBoth) {

@@ -4,8 +4,6 @@
 #include <functional>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/json/settings_reader.h"
@@ -53,12 +51,9 @@ bool apply_ad_mode(std::string_view mode, AdBehaviour& behaviour) {
 
 AdSettings parse_ad_settings(std::string_view json_text, Log& log) {
     AdSettings settings;
-    const nlohmann::json document = nlohmann::json::parse(json_text, nullptr, false);
-    if (!document.is_object()) {
-        log.warning(std::string(kAdLabel) + ": not a JSON object; using the built-in behaviour");
-        return settings;
-    }
-    SettingsReader read(document, log, kAdLabel);
+    const std::optional<json::Json> document = parse_settings(json_text, kAdSettingsFile, log);
+    if (!document) return settings;
+    SettingsReader read(json::Place(*document, std::string(kAdSettingsFile)), log);
     AdBehaviour& b = settings.base;
     read.text("mode", settings.mode);
     read.flag("start_succeeds", b.start_succeeds);

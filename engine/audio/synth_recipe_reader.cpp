@@ -1,24 +1,19 @@
 #include "engine/audio/synth_recipe_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
-
-#include <span>
+#include <initializer_list>
 #include <sstream>
-#include "engine/json/reader_errors.h"
+
+#include "engine/json/parse_text.h"
+#include "engine/json/place.h"
 
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
-
-std::string item_path(const std::string& where, std::size_t index) {
-    return where + "[" + std::to_string(index) + "]";
-}
+using json::Place;
 
 std::string number_text(double value) {
     std::ostringstream text;
@@ -26,166 +21,110 @@ std::string number_text(double value) {
     return text.str();
 }
 
-using Members = std::span<const std::string_view>;
-
-bool is_listed(const std::string& member, Members names) {
-    return std::find(names.begin(), names.end(), member) != names.end();
-}
-
-// `json` is an object whose members are all in `known` or `more_known`.
-void expect_object(const Json& json, const std::string& where, Members known, Members more_known = {}) {
-    if (!json.is_object()) fail_reading(where, "expected an object");
-    for (const auto& [member, value] : json.items()) {
-        if (!is_listed(member, known) && !is_listed(member, more_known)) {
-            fail_reading(member_path(where, member), "unknown member");
-        }
-    }
-}
-
-double read_number(const Json& json, const std::string& where, double min, double max) {
-    if (!json.is_number()) fail_reading(where, "expected a number");
-    const double value = json.get<double>();
-    if (!(value >= min && value <= max)) {
-        fail_reading(where,
-                     number_text(value) + " is outside " + number_text(min) + " to " + number_text(max));
-    }
-    return value;
-}
-
 // A number above zero, up to `max`.
-double read_positive(const Json& json, const std::string& where, double max) {
-    const double value = read_number(json, where, 0.0, max);
-    if (value <= 0.0) fail_reading(where, "must be above 0");
+double read_positive(const Place& place, double max) {
+    const double value = place.number_within(0.0, max);
+    if (value <= 0.0) place.fail("must be above 0");
     return value;
 }
 
 template <class T>
-void read_optional(const Json& object, std::string_view member, const std::string& where, T& target,
-                   double min, double max) {
-    if (const Json* found = optional_member(object, member)) {
-        target = static_cast<T>(read_number(*found, member_path(where, member), min, max));
-    }
-}
-
-// 64 bits wide everywhere: a seed runs to 2^32 - 1, past a 32-bit long.
-std::int64_t read_integer(const Json& json, const std::string& where, std::int64_t min, std::int64_t max) {
-    if (!json.is_number_integer()) fail_reading(where, "expected a whole number");
-    const std::int64_t value = json.get<std::int64_t>();
-    if (value < min || value > max) {
-        fail_reading(where, std::to_string(value) + " is outside " + std::to_string(min) + " to " +
-                                std::to_string(max));
-    }
-    return value;
+void read_optional(const Place& object, std::string_view member, T& target, double min, double max) {
+    if (std::optional<Place> found = object.find(member))
+        target = static_cast<T>(found->number_within(min, max));
 }
 
 // "about": a free note on what the sound is for.
-void check_about(const Json& object, const std::string& where) {
-    const Json* about = optional_member(object, "about");
-    if (about != nullptr && !about->is_string()) fail_reading(member_path(where, "about"), "expected a text");
-}
-
-bool read_flag(const Json& json, const std::string& where) {
-    if (!json.is_boolean()) fail_reading(where, "expected true or false");
-    return json.get<bool>();
+void check_about(const Place& object) {
+    if (std::optional<Place> about = object.find("about")) about->get<std::string>();
 }
 
 constexpr double kHighestFrequency = 20000.0;
 
 // A frequency in Hz or a note name.
-float read_pitch(const Json& json, const std::string& where) {
-    if (json.is_string()) {
-        const std::string& name = json.get_ref<const std::string&>();
+float read_pitch(const Place& place) {
+    if (place.json().is_string()) {
+        const std::string name = place.get<std::string>();
         if (std::optional<float> frequency = note_frequency(name)) return *frequency;
-        fail_reading(where, "unknown note " + name);
+        place.fail("unknown note " + name);
     }
-    if (!json.is_number()) fail_reading(where, "expected a frequency in Hz or a note name");
-    return static_cast<float>(read_positive(json, where, kHighestFrequency));
+    if (!place.json().is_number()) place.fail("expected a frequency in Hz or a note name");
+    return static_cast<float>(read_positive(place, kHighestFrequency));
 }
 
 // A fixed value, or [from, to] to glide between.
-SynthRamp read_ramp(const Json& json, const std::string& where) {
-    if (json.is_array()) {
-        if (json.size() != 2) fail_reading(where, "expected a value or [from, to]");
-        return {read_pitch(json[0], item_path(where, 0)), read_pitch(json[1], item_path(where, 1))};
+SynthRamp read_ramp(const Place& place) {
+    if (place.json().is_array()) {
+        if (place.size() != 2) place.fail("expected a value or [from, to]");
+        return {read_pitch(place[0]), read_pitch(place[1])};
     }
-    const float value = read_pitch(json, where);
+    const float value = read_pitch(place);
     return {value, value};
 }
 
-SynthWave read_wave(const Json& json, const std::string& where) {
-    if (json.is_string()) {
-        const std::string& text = json.get_ref<const std::string&>();
+SynthWave read_wave(const Place& place) {
+    if (place.json().is_string()) {
+        const std::string text = place.get<std::string>();
         if (text == "sine") return SynthWave::sine;
         if (text == "square") return SynthWave::square;
         if (text == "triangle") return SynthWave::triangle;
         if (text == "saw") return SynthWave::saw;
         if (text == "noise") return SynthWave::noise;
     }
-    fail_reading(where, "expected \"sine\", \"square\", \"triangle\", \"saw\" or \"noise\"");
+    place.fail("expected \"sine\", \"square\", \"triangle\", \"saw\" or \"noise\"");
 }
 
 constexpr double kLongestStage = 30.0;  // seconds, for any one envelope stage
 
-SynthEnvelope read_envelope(const Json& json, const std::string& where) {
-    constexpr std::array<std::string_view, 4> kMembers = {"attack", "decay", "sustain", "release"};
-    expect_object(json, where, kMembers);
+SynthEnvelope read_envelope(const Place& place) {
+    place.refuse_unknown_members({"attack", "decay", "sustain", "release"});
     SynthEnvelope envelope;
-    read_optional(json, "attack", where, envelope.attack, 0.0, kLongestStage);
-    read_optional(json, "decay", where, envelope.decay, 0.0, kLongestStage);
-    read_optional(json, "sustain", where, envelope.sustain, 0.0, 1.0);
-    read_optional(json, "release", where, envelope.release, 0.0, kLongestStage);
+    read_optional(place, "attack", envelope.attack, 0.0, kLongestStage);
+    read_optional(place, "decay", envelope.decay, 0.0, kLongestStage);
+    read_optional(place, "sustain", envelope.sustain, 0.0, 1.0);
+    read_optional(place, "release", envelope.release, 0.0, kLongestStage);
     return envelope;
 }
 
 constexpr std::array<std::string_view, 10> kVoiceMembers = {
     "wave", "frequency", "duty", "envelope", "gain", "pan", "low_pass", "high_pass", "vibrato", "seed"};
 
-// The members of a voice in `json`; the caller has checked which members may appear.
-SynthVoice read_voice(const Json& json, const std::string& where) {
+// The members of a voice in `place`; the caller has checked which members may appear.
+SynthVoice read_voice(const Place& place) {
     SynthVoice voice;
-    if (const Json* wave = optional_member(json, "wave"))
-        voice.wave = read_wave(*wave, member_path(where, "wave"));
-    if (const Json* frequency = optional_member(json, "frequency")) {
-        voice.frequency = read_ramp(*frequency, member_path(where, "frequency"));
+    if (std::optional<Place> wave = place.find("wave")) voice.wave = read_wave(*wave);
+    if (std::optional<Place> frequency = place.find("frequency")) voice.frequency = read_ramp(*frequency);
+    read_optional(place, "duty", voice.duty, 0.01, 0.99);
+    if (std::optional<Place> envelope = place.find("envelope")) voice.envelope = read_envelope(*envelope);
+    read_optional(place, "gain", voice.gain, 0.0, 16.0);
+    read_optional(place, "pan", voice.pan, -1.0, 1.0);
+    if (std::optional<Place> low_pass = place.find("low_pass")) voice.low_pass = read_ramp(*low_pass);
+    if (std::optional<Place> high_pass = place.find("high_pass")) voice.high_pass = read_ramp(*high_pass);
+    if (std::optional<Place> vibrato = place.find("vibrato")) {
+        vibrato->refuse_unknown_members({"rate", "depth"});
+        read_optional(*vibrato, "rate", voice.vibrato_rate, 0.0, 100.0);
+        read_optional(*vibrato, "depth", voice.vibrato_depth, 0.0, 24.0);
     }
-    if (const Json* duty = optional_member(json, "duty")) {
-        voice.duty = static_cast<float>(read_number(*duty, member_path(where, "duty"), 0.01, 0.99));
-    }
-    if (const Json* envelope = optional_member(json, "envelope")) {
-        voice.envelope = read_envelope(*envelope, member_path(where, "envelope"));
-    }
-    read_optional(json, "gain", where, voice.gain, 0.0, 16.0);
-    read_optional(json, "pan", where, voice.pan, -1.0, 1.0);
-    if (const Json* low_pass = optional_member(json, "low_pass")) {
-        voice.low_pass = read_ramp(*low_pass, member_path(where, "low_pass"));
-    }
-    if (const Json* high_pass = optional_member(json, "high_pass")) {
-        voice.high_pass = read_ramp(*high_pass, member_path(where, "high_pass"));
-    }
-    if (const Json* vibrato = optional_member(json, "vibrato")) {
-        const std::string vibrato_where = member_path(where, "vibrato");
-        constexpr std::array<std::string_view, 2> kMembers = {"rate", "depth"};
-        expect_object(*vibrato, vibrato_where, kMembers);
-        read_optional(*vibrato, "rate", vibrato_where, voice.vibrato_rate, 0.0, 100.0);
-        read_optional(*vibrato, "depth", vibrato_where, voice.vibrato_depth, 0.0, 24.0);
-    }
-    if (const Json* seed = optional_member(json, "seed")) {
-        voice.seed =
-            static_cast<std::uint32_t>(read_integer(*seed, member_path(where, "seed"), 0, 4294967295L));
-    }
+    // 64 bits wide everywhere: a seed runs to 2^32 - 1, past a 32-bit long.
+    if (std::optional<Place> seed = place.find("seed"))
+        voice.seed = static_cast<std::uint32_t>(seed->integer_within(0, 4294967295LL));
     return voice;
 }
 
+// The voice's members and `more`.
+std::vector<std::string_view> voice_members_and(std::initializer_list<std::string_view> more) {
+    std::vector<std::string_view> members(kVoiceMembers.begin(), kVoiceMembers.end());
+    members.insert(members.end(), more);
+    return members;
+}
+
 // A loose sound: a voice placed in seconds.
-SynthNote read_sound(const Json& json, const std::string& where) {
-    constexpr std::array<std::string_view, 2> kPlacement = {"at", "duration"};
-    expect_object(json, where, kVoiceMembers, kPlacement);
+SynthNote read_sound(const Place& place) {
+    place.refuse_unknown_members(voice_members_and({"at", "duration"}));
     SynthNote note;
-    note.voice = read_voice(json, where);
-    read_optional(json, "at", where, note.at, 0.0, kSynthMaxSeconds);
-    const Json* duration = optional_member(json, "duration");
-    if (duration == nullptr) fail_reading(member_path(where, "duration"), "missing");
-    note.held = read_number(*duration, member_path(where, "duration"), 0.0, kSynthMaxSeconds);
+    note.voice = read_voice(place);
+    read_optional(place, "at", note.at, 0.0, kSynthMaxSeconds);
+    note.held = place.member("duration").number_within(0.0, kSynthMaxSeconds);
     return note;
 }
 
@@ -228,34 +167,35 @@ struct Track {
 // Sequences a track's notes text (docs/sound.md): "PITCH[:BEATS[:GAIN]]"
 // tokens one after another, PITCH a note, a chord "C4+E4+G4", "x" for the
 // instrument's own sound or "-" for a rest.
-void sequence_track(const Track& track, const std::string& notes, double beat_seconds,
-                    const std::string& where, std::vector<SynthNote>& score) {
-    std::istringstream tokens(notes);
+void sequence_track(const Track& track, const Place& notes, double beat_seconds,
+                    std::vector<SynthNote>& score) {
+    if (!notes.json().is_string()) notes.fail("expected a text of notes");
+    std::istringstream tokens(notes.get<std::string>());
     std::vector<std::string> sequence;
     for (std::string token; tokens >> token;) sequence.push_back(token);
-    if (sequence.empty()) fail_reading(where, "no notes");
+    if (sequence.empty()) notes.fail("no notes");
 
     const double transpose = std::exp2(track.transpose / 12.0);
     double beat = track.at_beats;
     std::uint32_t struck = 0;
     for (int round = 0; round < track.repeat; ++round) {
         for (const std::string& token : sequence) {
-            const std::string token_where = where + ": \"" + token + "\"";
+            // Problems of a token name it after the member: "tracks[0].notes: \"H4:1\": unknown note H4".
+            const auto fail_token = [&](const std::string& what) {
+                notes.fail("\"" + token + "\": " + what);
+            };
             const std::vector<std::string> fields = split(token, ':');
-            if (fields.size() > 3)
-                fail_reading(token_where, "expected PITCH, PITCH:BEATS or PITCH:BEATS:GAIN");
+            if (fields.size() > 3) fail_token("expected PITCH, PITCH:BEATS or PITCH:BEATS:GAIN");
             double beats = 1.0;
             if (fields.size() >= 2) {
                 const std::optional<double> parsed = parse_beats(fields[1]);
-                if (!parsed || *parsed <= 0.0 || *parsed > 1000.0)
-                    fail_reading(token_where, "bad length " + fields[1]);
+                if (!parsed || *parsed <= 0.0 || *parsed > 1000.0) fail_token("bad length " + fields[1]);
                 beats = *parsed;
             }
             float gain = 1.0f;
             if (fields.size() == 3) {
                 const std::optional<double> parsed = parse_beats(fields[2]);
-                if (!parsed || *parsed < 0.0 || *parsed > 16.0)
-                    fail_reading(token_where, "bad gain " + fields[2]);
+                if (!parsed || *parsed < 0.0 || *parsed > 16.0) fail_token("bad gain " + fields[2]);
                 gain = static_cast<float>(*parsed);
             }
             if (fields[0] != "-") {
@@ -266,14 +206,14 @@ void sequence_track(const Track& track, const std::string& notes, double beat_se
                     note.voice.seed = track.instrument.seed + 7919u * struck++;
                     if (pitch != "x") {
                         const std::optional<float> frequency = note_frequency(pitch);
-                        if (!frequency) fail_reading(token_where, "unknown note " + pitch);
+                        if (!frequency) fail_token("unknown note " + pitch);
                         const float tuned = static_cast<float>(*frequency * transpose);
                         note.voice.frequency = {tuned, tuned};
                     }
                     note.at = beat * beat_seconds;
                     note.held = beats * track.gate * beat_seconds;
                     if (score.size() >= kMostNotes)
-                        fail_reading(where, "more than " + std::to_string(kMostNotes) + " notes");
+                        notes.fail("more than " + std::to_string(kMostNotes) + " notes");
                     score.push_back(note);
                 }
             }
@@ -282,95 +222,76 @@ void sequence_track(const Track& track, const std::string& notes, double beat_se
     }
 }
 
-void read_track(const Json& json, const std::string& where, std::optional<double> beat_seconds,
-                std::vector<SynthNote>& score) {
-    constexpr std::array<std::string_view, 7> kMembers = {"about", "instrument", "at",   "repeat",
-                                                          "gate",  "transpose",  "notes"};
-    expect_object(json, where, kMembers);
-    check_about(json, where);
-    if (!beat_seconds) fail_reading(where, "a track needs the recipe's tempo");
+void read_track(const Place& place, std::optional<double> beat_seconds, std::vector<SynthNote>& score) {
+    place.refuse_unknown_members({"about", "instrument", "at", "repeat", "gate", "transpose", "notes"});
+    check_about(place);
+    if (!beat_seconds) place.fail("a track needs the recipe's tempo");
     Track track;
-    const Json* instrument = optional_member(json, "instrument");
-    if (instrument != nullptr) {
-        const std::string instrument_where = member_path(where, "instrument");
-        expect_object(*instrument, instrument_where, kVoiceMembers);
-        track.instrument = read_voice(*instrument, instrument_where);
+    if (std::optional<Place> instrument = place.find("instrument")) {
+        instrument->refuse_unknown_members(kVoiceMembers);
+        track.instrument = read_voice(*instrument);
     }
-    read_optional(json, "at", where, track.at_beats, 0.0, 10000.0);
-    if (const Json* repeat = optional_member(json, "repeat")) {
-        track.repeat = static_cast<int>(read_integer(*repeat, member_path(where, "repeat"), 1, 1000));
-    }
-    read_optional(json, "gate", where, track.gate, 0.01, 1.0);
-    if (const Json* transpose = optional_member(json, "transpose")) {
-        track.transpose =
-            static_cast<int>(read_integer(*transpose, member_path(where, "transpose"), -48, 48));
-    }
-    const Json* notes = optional_member(json, "notes");
-    const std::string notes_where = member_path(where, "notes");
-    if (notes == nullptr) fail_reading(notes_where, "missing");
-    if (!notes->is_string()) fail_reading(notes_where, "expected a text of notes");
-    sequence_track(track, notes->get<std::string>(), *beat_seconds, notes_where, score);
+    read_optional(place, "at", track.at_beats, 0.0, 10000.0);
+    if (std::optional<Place> repeat = place.find("repeat"))
+        track.repeat = static_cast<int>(repeat->integer_within(1, 1000));
+    read_optional(place, "gate", track.gate, 0.01, 1.0);
+    if (std::optional<Place> transpose = place.find("transpose"))
+        track.transpose = static_cast<int>(transpose->integer_within(-48, 48));
+    sequence_track(track, place.member("notes"), *beat_seconds, score);
 }
 
 // Tails may run past a loop's end (they come back in at its start), but a
 // note that starts there is a mistake.
-void check_inside_loop(const SynthRecipe& recipe, std::size_t first_note, const std::string& where) {
+void check_inside_loop(const SynthRecipe& recipe, std::size_t first_note, const Place& place) {
     if (!recipe.loop) return;
     for (std::size_t n = first_note; n < recipe.notes.size(); ++n) {
-        if (recipe.notes[n].at >= *recipe.length) fail_reading(where, "a note starts after the loop ends");
+        if (recipe.notes[n].at >= *recipe.length) place.fail("a note starts after the loop ends");
     }
 }
 
-SynthRecipe read_recipe(const Json& json) {
-    constexpr std::array<std::string_view, 10> kMembers = {
-        "about", "channels", "gain", "limit", "loop", "tempo", "length", "length_beats", "sounds", "tracks"};
-    expect_object(json, "", kMembers);
-    check_about(json, "");
+SynthRecipe read_recipe(const Place& root) {
+    root.refuse_unknown_members({"about", "channels", "gain", "limit", "loop", "tempo", "length",
+                                 "length_beats", "sounds", "tracks"});
+    check_about(root);
     SynthRecipe recipe;
-    if (const Json* channels = optional_member(json, "channels")) {
-        recipe.channels = static_cast<int>(read_integer(*channels, "channels", 1, 2));
-    }
-    read_optional(json, "gain", "", recipe.gain, 0.0, 16.0);
-    if (const Json* limit = optional_member(json, "limit")) {
-        recipe.limit = static_cast<float>(read_positive(*limit, "limit", 1.0));
-    }
-    if (const Json* loop = optional_member(json, "loop")) recipe.loop = read_flag(*loop, "loop");
+    if (std::optional<Place> channels = root.find("channels"))
+        recipe.channels = static_cast<int>(channels->integer_within(1, 2));
+    read_optional(root, "gain", recipe.gain, 0.0, 16.0);
+    if (std::optional<Place> limit = root.find("limit"))
+        recipe.limit = static_cast<float>(read_positive(*limit, 1.0));
+    root.read("loop", recipe.loop);
 
     std::optional<double> beat_seconds;
-    if (const Json* tempo = optional_member(json, "tempo"))
-        beat_seconds = 60.0 / read_positive(*tempo, "tempo", 1000.0);
-    const Json* length = optional_member(json, "length");
-    const Json* length_beats = optional_member(json, "length_beats");
-    if (length != nullptr && length_beats != nullptr)
-        fail_reading("length_beats", "give length or length_beats, not both");
-    if (length != nullptr) recipe.length = read_positive(*length, "length", kSynthMaxSeconds);
-    if (length_beats != nullptr) {
-        if (!beat_seconds) fail_reading("length_beats", "needs the recipe's tempo");
-        recipe.length = read_positive(*length_beats, "length_beats", 100000.0) * *beat_seconds;
+    if (std::optional<Place> tempo = root.find("tempo")) beat_seconds = 60.0 / read_positive(*tempo, 1000.0);
+    const std::optional<Place> length = root.find("length");
+    const std::optional<Place> length_beats = root.find("length_beats");
+    if (length && length_beats) length_beats->fail("give length or length_beats, not both");
+    if (length) recipe.length = read_positive(*length, kSynthMaxSeconds);
+    if (length_beats) {
+        if (!beat_seconds) length_beats->fail("needs the recipe's tempo");
+        recipe.length = read_positive(*length_beats, 100000.0) * *beat_seconds;
     }
-    if (recipe.loop && !recipe.length) fail_reading("loop", "a loop needs its length or length_beats");
+    if (recipe.loop && !recipe.length) root.member("loop").fail("a loop needs its length or length_beats");
 
-    if (const Json* sounds = optional_member(json, "sounds")) {
-        if (!sounds->is_array()) fail_reading("sounds", "expected a list");
-        for (std::size_t i = 0; i < sounds->size(); ++i) {
-            recipe.notes.push_back(read_sound((*sounds)[i], item_path("sounds", i)));
-            check_inside_loop(recipe, recipe.notes.size() - 1, item_path("sounds", i));
+    if (std::optional<Place> sounds = root.find("sounds")) {
+        for (const Place& sound : sounds->elements()) {
+            recipe.notes.push_back(read_sound(sound));
+            check_inside_loop(recipe, recipe.notes.size() - 1, sound);
         }
     }
-    if (const Json* tracks = optional_member(json, "tracks")) {
-        if (!tracks->is_array()) fail_reading("tracks", "expected a list");
-        for (std::size_t i = 0; i < tracks->size(); ++i) {
+    if (std::optional<Place> tracks = root.find("tracks")) {
+        for (const Place& track : tracks->elements()) {
             const std::size_t before = recipe.notes.size();
-            const std::string where = item_path("tracks", i);
-            read_track((*tracks)[i], where, beat_seconds, recipe.notes);
-            check_inside_loop(recipe, before, where);
+            read_track(track, beat_seconds, recipe.notes);
+            check_inside_loop(recipe, before, track);
         }
     }
-    if (recipe.notes.empty()) fail_reading("", "no sounds or tracks to play");
+    if (recipe.notes.empty()) root.fail("no sounds or tracks to play");
     const double seconds = recipe.length_seconds();
     if (seconds > kSynthMaxSeconds) {
-        fail_reading(recipe.length ? "length" : "", "the sound would last " + number_text(seconds) +
-                                                        " s, more than " + number_text(kSynthMaxSeconds));
+        (length ? *length : root)
+            .fail("the sound would last " + number_text(seconds) + " s, more than " +
+                  number_text(kSynthMaxSeconds));
     }
     return recipe;
 }
@@ -400,13 +321,11 @@ std::optional<float> note_frequency(std::string_view name) {
 }
 
 SynthRecipeResult read_synth_recipe(std::string_view text, std::string_view file) {
-    const std::string prefix = std::string(file) + ": ";
     try {
-        return {read_recipe(Json::parse(text)), {}};
-    } catch (const Json::parse_error& error) {
-        return {std::nullopt, prefix + "not valid JSON (" + error.what() + ")"};
-    } catch (const ReaderError& error) {
-        return {std::nullopt, prefix + error.message};
+        const json::Json document = json::parse_text(text, file);
+        return {read_recipe(json::Place(document, std::string(file))), {}};
+    } catch (const json::ReadError& error) {
+        return {std::nullopt, error.what()};
     }
 }
 

@@ -97,6 +97,60 @@ Json write_value(const T& value) {
     }
 }
 
+// The plain kinds of value: true or false, integers, enumerations (as
+// their number), float, double and strings.
+template <class T>
+concept Scalar = std::same_as<T, bool> || Integer<T> || std::is_enum_v<T> || std::same_as<T, float> ||
+    std::same_as<T, double> || std::same_as<T, std::string>;
+
+template <Integer T>
+std::string decode_integer(const Json& json, T& out) {
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        if (!std::in_range<T>(value)) return "integer out of range";
+        out = static_cast<T>(value);
+    } else if (json.is_number_integer()) {
+        const auto value = json.get<std::int64_t>();
+        if (!std::in_range<T>(value)) return "integer out of range";
+        out = static_cast<T>(value);
+    } else {
+        return "expected an integer, found " + kind_of(json);
+    }
+    return {};
+}
+
+// Reads a plain value into `out`; what is wrong with it otherwise
+// ("expected an integer, found a string"), `out` left as it was. Empty when
+// it read.
+template <Scalar T>
+std::string decode_scalar(const Json& json, T& out) {
+    if constexpr (std::same_as<T, bool>) {
+        if (!json.is_boolean()) return "expected true or false, found " + kind_of(json);
+        out = json.get<bool>();
+    } else if constexpr (Integer<T>) {
+        return decode_integer(json, out);
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> number{};
+        if (std::string problem = decode_integer(json, number); !problem.empty()) return problem;
+        out = static_cast<T>(number);
+    } else if constexpr (std::same_as<T, float>) {
+        if (!json.is_number()) return "expected a number, found " + kind_of(json);
+        const double d = json.get<double>();
+        // Converting a double beyond float's range is undefined behaviour.
+        if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+            return "number out of range for a float";
+        }
+        out = static_cast<float>(d);
+    } else if constexpr (std::same_as<T, double>) {
+        if (!json.is_number()) return "expected a number, found " + kind_of(json);
+        out = json.get<double>();
+    } else {
+        if (!json.is_string()) return "expected a string, found " + kind_of(json);
+        out = json.get<std::string>();
+    }
+    return {};
+}
+
 // Walks a JSON value against a field. In check mode nothing outside the
 // reader's own temporaries is written; in apply mode the fields are
 // overwritten. read() runs check, then apply only if check found no error, so
@@ -155,29 +209,8 @@ class Reader {
     void decode(const Json& json, T& out) {
         if constexpr (Record<T>) {
             record(json, out);
-        } else if constexpr (std::same_as<T, bool>) {
-            if (!json.is_boolean()) return fail("expected true or false, found " + kind_of(json));
-            out = json.get<bool>();
-        } else if constexpr (Integer<T>) {
-            decode_integer(json, out);
-        } else if constexpr (std::is_enum_v<T>) {
-            std::underlying_type_t<T> number{};
-            decode_integer(json, number);
-            out = static_cast<T>(number);
-        } else if constexpr (std::same_as<T, float>) {
-            if (!json.is_number()) return fail("expected a number, found " + kind_of(json));
-            const double d = json.get<double>();
-            // Converting a double beyond float's range is undefined behaviour.
-            if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) {
-                return fail("number out of range for a float");
-            }
-            out = static_cast<float>(d);
-        } else if constexpr (std::same_as<T, double>) {
-            if (!json.is_number()) return fail("expected a number, found " + kind_of(json));
-            out = json.get<double>();
-        } else if constexpr (std::same_as<T, std::string>) {
-            if (!json.is_string()) return fail("expected a string, found " + kind_of(json));
-            out = json.get<std::string>();
+        } else if constexpr (Scalar<T>) {
+            if (std::string problem = decode_scalar(json, out); !problem.empty()) fail(std::move(problem));
         } else if constexpr (is_optional<T>::value) {
             if (json.is_null()) {
                 out.reset();
@@ -210,21 +243,6 @@ class Reader {
             if (!ok()) return;
             out.push_back(std::move(element));
             path_.resize(mark);
-        }
-    }
-
-    template <class T>
-    void decode_integer(const Json& json, T& out) {
-        if (json.is_number_unsigned()) {
-            const auto value = json.get<std::uint64_t>();
-            if (!std::in_range<T>(value)) return fail("integer out of range");
-            out = static_cast<T>(value);
-        } else if (json.is_number_integer()) {
-            const auto value = json.get<std::int64_t>();
-            if (!std::in_range<T>(value)) return fail("integer out of range");
-            out = static_cast<T>(value);
-        } else {
-            fail("expected an integer, found " + kind_of(json));
         }
     }
 

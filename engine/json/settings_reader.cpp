@@ -2,70 +2,63 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/json/parse_text.h"
 
 namespace engine {
 
-const nlohmann::json* SettingsReader::member(const char* key) const {
-    auto it = document_.find(key);
-    return it == document_.end() ? nullptr : &*it;
-}
-
-void SettingsReader::refuse(const char* key, const std::string& why) {
-    log_.warning(label_ + ": \"" + key + "\" ignored: " + why);
-}
+SettingsReader::SettingsReader(const json::Place& document, Log& log)
+    : document_(document), report_([&log](const json::ReadError& problem) {
+          log.warning(std::string(problem.what()) + "; ignored");
+      }) {}
 
 void SettingsReader::flag(const char* key, bool& target) {
-    if (const nlohmann::json* value = member(key)) {
-        if (value->is_boolean()) {
-            target = value->get<bool>();
-        } else {
-            refuse(key, "expected true or false");
-        }
-    }
+    lenient(key, [&](const json::Place& value) { target = value.get<bool>(); });
 }
 
 void SettingsReader::seconds(const char* key, double& target) {
-    if (const nlohmann::json* value = member(key)) {
-        if (value->is_number() && value->get<double>() >= 0.0) {
-            target = value->get<double>();
-        } else {
-            refuse(key, "expected a number of seconds, 0 or more");
-        }
-    }
+    lenient(key, [&](const json::Place& value) {
+        if (!value.json().is_number() || value.get<double>() < 0.0)
+            value.fail("expected a number of seconds, 0 or more");
+        target = value.get<double>();
+    });
 }
 
 void SettingsReader::text(const char* key, std::string& target) {
-    if (const nlohmann::json* value = member(key)) {
-        if (value->is_string()) {
-            target = value->get<std::string>();
-        } else {
-            refuse(key, "expected a text");
-        }
-    }
+    lenient(key, [&](const json::Place& value) { target = value.get<std::string>(); });
 }
 
 void SettingsReader::named(const char* key, std::span<const NamedCode> codes, int& target) {
-    const nlohmann::json* value = member(key);
-    if (value == nullptr) return;
-    if (value->is_string()) {
-        const std::string name = value->get<std::string>();
-        for (const NamedCode& c : codes) {
-            if (c.name == name) {
-                target = c.code;
-                return;
+    lenient(key, [&](const json::Place& value) {
+        if (value.json().is_string()) {
+            const std::string name = value.get<std::string>();
+            for (const NamedCode& c : codes) {
+                if (c.name == name) {
+                    target = c.code;
+                    return;
+                }
             }
         }
-    }
-    std::string expected = "expected one of";
-    for (const NamedCode& c : codes) expected += " \"" + std::string(c.name) + "\"";
-    refuse(key, expected);
+        std::string expected = "expected one of";
+        for (const NamedCode& c : codes) expected += " \"" + std::string(c.name) + "\"";
+        value.fail(expected);
+    });
 }
 
-void SettingsReader::report_unknown_members(const std::vector<std::string_view>& known) {
-    for (const auto& [key, value] : document_.items()) {
-        bool is_known = false;
-        for (std::string_view k : known) is_known = is_known || k == key;
-        if (!is_known) log_.warning(label_ + ": unknown member \"" + key + "\" ignored");
+void SettingsReader::report_unknown_members(std::initializer_list<std::string_view> known) {
+    document_.report_unknown_members(known, report_);
+}
+
+std::optional<json::Json> parse_settings(std::string_view text, std::string_view file, Log& log) {
+    try {
+        json::Json document = json::parse_text(text, file);
+        if (!document.is_object()) {
+            json::Place(document, std::string(file))
+                .fail("expected a JSON object, found " + json::detail::kind_of(document));
+        }
+        return document;
+    } catch (const json::ReadError& problem) {
+        log.warning(std::string(problem.what()) + "; using the built-in behaviour");
+        return std::nullopt;
     }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/json/place.h"
 #include "engine/prefs/preferences_folder.h"
 
 namespace engine {
@@ -27,28 +28,34 @@ struct NamedCode {
 };
 
 // Reads one member into its target when it has the right kind and logs why
-// not otherwise ("<label>: \"fill\" ignored: expected true or false"); a
-// member that is absent leaves its target alone.
+// not otherwise ("settings/ads.json: fill: expected true or false, found a
+// string; ignored"); a member that is absent leaves its target alone.
 class SettingsReader {
   public:
-    SettingsReader(const nlohmann::json& document, Log& log, std::string label)
-        : document_(document), log_(log), label_(std::move(label)) {}
+    SettingsReader(const json::Place& document, Log& log);
 
     void flag(const char* key, bool& target);
     void seconds(const char* key, double& target);  // a number, 0 or more
     void text(const char* key, std::string& target);
     void named(const char* key, std::span<const NamedCode> codes, int& target);
     // Logs every member not among `known`.
-    void report_unknown_members(const std::vector<std::string_view>& known);
+    void report_unknown_members(std::initializer_list<std::string_view> known);
 
   private:
-    const nlohmann::json* member(const char* key) const;
-    void refuse(const char* key, const std::string& why);
+    template <class Read>
+    void lenient(const char* key, Read read) {
+        if (std::optional<json::Place> value = document_.find(key))
+            json::attempt(report_, [&] { read(*value); });
+    }
 
-    const nlohmann::json& document_;
-    Log& log_;
-    std::string label_;
+    json::Place document_;
+    std::function<void(const json::ReadError&)> report_;
 };
+
+// A settings file's document: none, with a log line, when its text is not a
+// JSON object ("settings/ads.json: not valid JSON (...); using the built-in
+// behaviour").
+std::optional<json::Json> parse_settings(std::string_view text, std::string_view file, Log& log);
 
 // The parts of a mode list joined with "+" or "," ("slow+no-reward"),
 // trimmed of blanks; empty parts are left out.

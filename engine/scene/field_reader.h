@@ -12,8 +12,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/json/place.h"
 #include "engine/json/record.h"
-#include "engine/scene/scene_error.h"
 
 namespace engine {
 
@@ -78,8 +78,8 @@ void list_fields(V& visitor, T& target) {
 // The visitor that a component's (or any record's) visit_fields is run with
 // to take its fields from one JSON object of a document. Every member of the
 // object must be named by the listing: an unknown member, or a value of the
-// wrong kind, is a SceneError that says where. Members the object lacks keep
-// the values the record has.
+// wrong kind, is a json::ReadError that says where. Members the object lacks
+// keep the values the record has.
 //
 // Field kinds: bool, integers, enumerations (as numbers), float, double,
 // std::string, Vec2 ([x, y]), Vec3 ([x, y, z], or [x, y] keeping z), Color ([r, g, b]
@@ -89,17 +89,16 @@ void list_fields(V& visitor, T& target) {
 // they are refused.
 class FieldReader {
   public:
-    // `where` opens every message ("levels/map_0_3.json: map/b: CheckPoint"
-    // gives "...: CheckPoint.flag: ..."; "levels/map_0_3.json: " gives "...: roads[1].to: ...").
-    FieldReader(const json::Json& object, std::string where, ReferenceSink* references = nullptr,
-                const SceneObject* holder = nullptr);
+    // `object`'s place opens every message: a component's fields at
+    // "map/b: CheckPoint" give "...: CheckPoint.flag: ...", a level at its
+    // root gives "levels/map_0_3.json: roads[1].to: ...".
+    explicit FieldReader(json::Place object, ReferenceSink* references = nullptr,
+                         const SceneObject* holder = nullptr);
 
     template <class T>
     void operator()(std::string_view name, T& field) {
         known_.emplace_back(name);
-        auto it = object_->find(name);
-        if (it == object_->end()) return;
-        decode(*it, field, member_path(name));
+        if (std::optional<json::Place> member = object_.find(name)) decode(*member, field);
     }
 
     // The same, and whether the object had the member: for settings behind a setter.
@@ -111,95 +110,82 @@ class FieldReader {
 
     // Refuses the members that no listed field took.
     void finish() const;
-    bool has(std::string_view name) const { return object_->contains(name); }
+    bool has(std::string_view name) const { return object_.has(name); }
 
     // Reads `target` from `object` through its field listing, refusing unknown members.
     template <class T>
-    static void read(const json::Json& object, T& target, std::string where,
-                     ReferenceSink* references = nullptr, const SceneObject* holder = nullptr) {
-        FieldReader reader(object, std::move(where), references, holder);
+    static void read(const json::Place& object, T& target, ReferenceSink* references = nullptr,
+                     const SceneObject* holder = nullptr) {
+        FieldReader reader(object, references, holder);
         scene_detail::list_fields(reader, target);
         reader.finish();
     }
 
   private:
-    [[noreturn]] static void fail(const std::string& where, const std::string& what);
-    static WrittenReference written_reference(const json::Json& node, const std::string& where,
-                                              bool component_allowed, const SceneObject* holder);
-    static void numbers(const json::Json& node, const std::string& where, std::size_t min, std::size_t max,
-                        float* out);
+    static WrittenReference written_reference(const json::Place& node, bool component_allowed,
+                                              const SceneObject* holder);
+    static void numbers(const json::Place& node, std::size_t min, std::size_t max, float* out);
 
     template <class T>
-    void decode(const json::Json& node, T& out, const std::string& where) {
+    void decode(const json::Place& node, T& out) {
+        const json::Json& json = node.json();
         if constexpr (std::same_as<T, ObjectRef>) {
             out = ObjectRef();
-            if (node.is_null()) return;
-            if (references_ == nullptr) fail(where, "references are not allowed here");
-            references_->object_reference(written_reference(node, where, false, holder_), &out);
+            if (json.is_null()) return;
+            if (references_ == nullptr) node.fail("references are not allowed here");
+            references_->object_reference(written_reference(node, false, holder_), &out);
         } else if constexpr (scene_detail::is_ref<T>::value) {
             using C = typename scene_detail::is_ref<T>::component;
             out = T();
-            if (node.is_null()) return;
-            if (references_ == nullptr) fail(where, "references are not allowed here");
+            if (json.is_null()) return;
+            if (references_ == nullptr) node.fail("references are not allowed here");
             T* field = &out;
-            references_->component_reference(written_reference(node, where, true, holder_),
-                                             [field](Component* c) {
-                                                 C* typed = dynamic_cast<C*>(c);
-                                                 if (typed == nullptr) return false;
-                                                 *field = T(typed);
-                                                 return true;
-                                             });
+            references_->component_reference(written_reference(node, true, holder_), [field](Component* c) {
+                C* typed = dynamic_cast<C*>(c);
+                if (typed == nullptr) return false;
+                *field = T(typed);
+                return true;
+            });
         } else if constexpr (std::same_as<T, Vec2>) {
             float v[2] = {out.x, out.y};
-            numbers(node, where, 2, 2, v);
+            numbers(node, 2, 2, v);
             out = {v[0], v[1]};
         } else if constexpr (std::same_as<T, Vec3>) {
             float v[3] = {out.x, out.y, out.z};  // [x, y] keeps the depth (or z scale)
-            numbers(node, where, 2, 3, v);
+            numbers(node, 2, 3, v);
             out = {v[0], v[1], v[2]};
         } else if constexpr (std::same_as<T, Color>) {
             float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-            numbers(node, where, 3, 4, v);
+            numbers(node, 3, 4, v);
             out = {v[0], v[1], v[2], v[3]};
         } else if constexpr (scene_detail::is_std_array<T>::value) {
-            if (!node.is_array() || node.size() != out.size()) {
-                fail(where, "expected an array of " + std::to_string(out.size()) + ", found " +
-                                (node.is_array() ? "an array of " + std::to_string(node.size())
-                                                 : json::detail::kind_of(node)));
+            if (!json.is_array() || json.size() != out.size()) {
+                node.fail("expected an array of " + std::to_string(out.size()) + ", found " +
+                          (json.is_array() ? "an array of " + std::to_string(json.size())
+                                           : json::detail::kind_of(json)));
             }
-            for (std::size_t i = 0; i < out.size(); ++i) decode(node[i], out[i], indexed(where, i));
+            for (std::size_t i = 0; i < out.size(); ++i) decode(node[i], out[i]);
         } else if constexpr (json::detail::is_vector<T>::value && !std::same_as<T, std::vector<bool>>) {
-            if (!node.is_array()) fail(where, "expected an array, found " + json::detail::kind_of(node));
             // Sized first and filled in place: references keep the address of their element.
+            const std::vector<json::Place> elements = node.elements();
             out.clear();
-            out.resize(node.size());
-            for (std::size_t i = 0; i < node.size(); ++i) decode(node[i], out[i], indexed(where, i));
+            out.resize(elements.size());
+            for (std::size_t i = 0; i < elements.size(); ++i) decode(elements[i], out[i]);
         } else if constexpr (json::detail::is_optional<T>::value) {
-            if (node.is_null()) {
+            if (json.is_null()) {
                 out.reset();
             } else {
                 out.emplace();
-                decode(node, *out, where);
+                decode(node, *out);
             }
         } else if constexpr (scene_detail::FieldList<T>) {
-            read(node, out, where, references_, holder_);
+            read(node, out, references_, holder_);
         } else {
-            json::detail::Reader reader(json::detail::Reader::Mode::apply);
-            reader.field(node, out);
-            if (!reader.ok()) fail(where, reader.error());
+            out = node.get<T>();
         }
     }
 
-    // "file: object: Type" + ".field"; a `where` that ends in ": " starts the path afresh.
-    std::string member_path(std::string_view name) const {
-        return where_ + (where_.ends_with(": ") ? "" : ".") + std::string(name);
-    }
-    static std::string indexed(const std::string& where, std::size_t i) {
-        return where + "[" + std::to_string(i) + "]";
-    }
-
-    const json::Json* object_;
-    std::string where_;
+    json::Place object_;
     ReferenceSink* references_;
     const SceneObject* holder_;
     std::vector<std::string> known_;

@@ -1,5 +1,6 @@
 #include "engine/scene/prefab_library.h"
 
+#include "engine/json/parse_text.h"
 #include "engine/scene/scene_error.h"
 
 namespace engine {
@@ -19,12 +20,9 @@ json::Json read_content_document(const Resources& resources, std::string_view re
 
 json::Json parse_document(std::string_view text, std::string_view file) {
     try {
-        return json::Json::parse(text);
-    } catch (const json::Json::parse_error& e) {
-        // The parser's own message says where the text goes wrong.
-        std::string what = e.what();
-        if (auto at = what.find("parse error"); at != std::string::npos) what = what.substr(at);
-        throw SceneError(std::string(file) + ": not valid JSON (" + what + ")");
+        return json::parse_text(text, file);
+    } catch (const json::ReadError& e) {
+        throw SceneError(e.what());
     }
 }
 

@@ -33,18 +33,6 @@ struct TransformFields {
     }
 };
 
-bool has_only(const Json& object, std::initializer_list<std::string_view> allowed, std::string* unknown) {
-    for (const auto& [member, value] : object.items()) {
-        bool ok = false;
-        for (std::string_view a : allowed) ok = ok || member == a;
-        if (!ok) {
-            *unknown = member;
-            return false;
-        }
-    }
-    return true;
-}
-
 std::vector<std::string> split_path(std::string_view path) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -93,140 +81,112 @@ class DocumentBuild final : public ReferenceSink {
         std::function<bool(Component*)> store;
     };
 
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-        throw SceneError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+    // A place in the document at the object path `where` ("map/b{enemy_group}").
+    json::Place at(const Json& node, const std::string& where) const {
+        return json::Place(node, file_, json::Path::scope(where));
     }
 
-    void read_document(const Json& document) {
-        if (!document.is_object()) fail("", "a scene document is an object with \"objects\"");
-        std::string unknown;
-        if (!has_only(document, {"objects"}, &unknown)) fail("", "unknown member \"" + unknown + "\"");
-        const auto objects = document.find("objects");
-        if (objects == document.end() || !objects->is_array())
-            fail("", "\"objects\" must be an array of objects");
+    void read_document(const Json& value) {
+        const json::Place document(value, file_);
+        if (!value.is_object()) document.fail("a scene document is an object with \"objects\"");
+        document.refuse_unknown_members({"objects"});
+        const auto objects = value.find("objects");
+        if (objects == value.end() || !objects->is_array())
+            document.fail("\"objects\" must be an array of objects");
         for (std::size_t i = 0; i < objects->size(); ++i) {
             build_object((*objects)[i], nullptr, "objects[" + std::to_string(i) + "]", "", 0);
         }
     }
 
     // `slot` says where the node sits when it has no name yet ("objects[2]").
-    void build_object(const Json& node, SceneObject* parent, const std::string& slot,
+    void build_object(const Json& value, SceneObject* parent, const std::string& slot,
                       const std::string& parent_path, int depth) {
-        if (!node.is_object())
-            fail(join(parent_path, slot), "expected an object, found " + json::detail::kind_of(node));
-        if (node.contains("prefab")) {
-            const std::string where = join(parent_path, slot);
-            const Json expanded = expand_prefab(node, where, depth);
+        const json::Place unnamed = at(value, join(parent_path, slot));
+        if (!value.is_object()) unnamed.fail("expected an object, found " + json::detail::kind_of(value));
+        if (value.contains("prefab")) {
+            const Json expanded = expand_prefab(unnamed, depth);
             return build_object(expanded, parent, slot, parent_path, depth + 1);
         }
-        const auto name = node.find("name");
-        if (name == node.end() || !name->is_string() || name->get<std::string>().empty()) {
-            fail(join(parent_path, slot), "an object needs a \"name\"");
+        const auto name = value.find("name");
+        if (name == value.end() || !name->is_string() || name->get<std::string>().empty()) {
+            unnamed.fail("an object needs a \"name\"");
         }
         std::string path = join(parent_path, name->get<std::string>());
-        if (auto from = node.find(kPrefabMark); from != node.end())
+        if (auto from = value.find(kPrefabMark); from != value.end() && from->is_string())
             path += "{" + from->get<std::string>() + "}";
-        std::string unknown;
-        if (!has_only(node,
-                      {"name", "tag", "layer", "active", "transform", "components", "children", kPrefabMark},
-                      &unknown)) {
-            fail(path, "unknown member \"" + unknown + "\"");
-        }
+        const json::Place node = at(value, path);
+        node.refuse_unknown_members(
+            {"name", "tag", "layer", "active", "transform", "components", "children", kPrefabMark});
 
         SceneObject& object = world_.create_object(name->get<std::string>(), parent);
         if (parent == nullptr) roots_.emplace_back(&object);
-        if (auto tag = node.find("tag"); tag != node.end()) {
-            if (!tag->is_string()) fail(path, "tag: expected a string, found " + json::detail::kind_of(*tag));
-            object.set_tag(tag->get<std::string>());
-        }
-        if (auto layer = node.find("layer"); layer != node.end()) {
-            json::detail::Reader reader(json::detail::Reader::Mode::apply);
-            int value = 0;
-            reader.field(*layer, value);
-            if (!reader.ok()) fail(path, "layer: " + reader.error());
-            object.set_layer(value);
-        }
-        if (auto active = node.find("active"); active != node.end()) {
-            if (!active->is_boolean())
-                fail(path, "active: expected true or false, found " + json::detail::kind_of(*active));
-            object.set_active(active->get<bool>());
-        }
-        if (auto transform = node.find("transform"); transform != node.end()) {
+        if (auto tag = node.find("tag")) object.set_tag(tag->get<std::string>());
+        if (auto layer = node.find("layer")) object.set_layer(layer->get<int>());
+        if (auto active = node.find("active")) object.set_active(active->get<bool>());
+        if (auto transform = node.find("transform")) {
             TransformFields fields;
-            FieldReader::read(*transform, fields, path + ": transform");
+            FieldReader::read(*transform, fields);
             object.transform().set_local_position(fields.position);
             object.transform().set_local_rotation(fields.rotation);
             object.transform().set_local_scale(fields.scale);
         }
-        if (auto components = node.find("components"); components != node.end()) {
-            add_components(object, *components, path);
-        }
-        if (auto children = node.find("children"); children != node.end()) {
-            if (!children->is_array()) fail(path, "children: expected an array");
-            for (std::size_t i = 0; i < children->size(); ++i) {
-                build_object((*children)[i], &object, "children[" + std::to_string(i) + "]", path, depth);
+        if (auto components = node.find("components")) add_components(object, *components, path);
+        if (auto children = node.find("children")) {
+            const std::vector<json::Place> elements = children->elements();
+            for (std::size_t i = 0; i < elements.size(); ++i) {
+                build_object(elements[i].json(), &object, "children[" + std::to_string(i) + "]", path, depth);
             }
         }
     }
 
-    void add_components(SceneObject& object, const Json& components, const std::string& path) {
-        if (!components.is_array()) fail(path, "components: expected an array");
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            const Json& entry = components[i];
-            const std::string slot = path + ": components[" + std::to_string(i) + "]";
-            if (!entry.is_object()) fail(slot, "expected {\"type\": name, \"fields\": {...}}");
-            std::string unknown;
-            if (!has_only(entry, {"type", "enabled", "fields"}, &unknown)) {
-                fail(slot, "unknown member \"" + unknown + "\"");
-            }
+    void add_components(SceneObject& object, const json::Place& components, const std::string& path) {
+        for (const json::Place& entry : components.elements()) {
+            if (!entry.json().is_object()) entry.fail("expected {\"type\": name, \"fields\": {...}}");
+            entry.refuse_unknown_members({"type", "enabled", "fields"});
             const auto type = entry.find("type");
-            if (type == entry.end() || !type->is_string()) fail(slot, "the type is missing");
+            if (!type || !type->json().is_string()) entry.fail("the type is missing");
             const ComponentRegistry::Entry* kind = registry_.find(type->get<std::string>());
-            if (kind == nullptr) {
-                fail(slot, "unknown component type \"" + type->get<std::string>() + "\"");
-            }
+            if (kind == nullptr) entry.fail("unknown component type \"" + type->get<std::string>() + "\"");
             Component& component = kind->add(object);
-            if (auto enabled = entry.find("enabled"); enabled != entry.end()) {
-                if (!enabled->is_boolean()) fail(slot, "enabled: expected true or false");
-                component.set_enabled(enabled->get<bool>());
-            }
+            if (auto enabled = entry.find("enabled")) component.set_enabled(enabled->get<bool>());
             // Read even without fields: a type's listing may also set up what no document writes.
             static const Json kNoFields = Json::object();
-            const auto fields = entry.find("fields");
-            FieldReader reader(fields != entry.end() ? *fields : kNoFields,
-                               file_ + ": " + path + ": " + kind->name, this, &object);
+            const std::optional<json::Place> fields = entry.find("fields");
+            FieldReader reader(json::Place(fields ? fields->json() : kNoFields, file_,
+                                           json::Path::scope(path).member(kind->name)),
+                               this, &object);
             kind->read_fields(reader, component);
             reader.finish();
         }
     }
 
     // The prefab's object with the instance's changes applied.
-    Json expand_prefab(const Json& instance, const std::string& where, int depth) {
-        if (depth >= kMaximumPrefabDepth) fail(where, "prefabs nested too deep (does a prefab hold itself?)");
-        const auto name = instance.find("prefab");
-        if (!name->is_string()) fail(where, "prefab: expected a prefab name");
-        const std::string prefab = name->get<std::string>();
+    Json expand_prefab(const json::Place& instance, int depth) {
+        if (depth >= kMaximumPrefabDepth)
+            instance.fail("prefabs nested too deep (does a prefab hold itself?)");
+        const json::Place name = instance.member("prefab");
+        if (!name.json().is_string()) name.fail("expected a prefab name");
+        const std::string prefab = name.get<std::string>();
         Json expanded;
         try {
             expanded = world_.service<PrefabLibrary>().get(prefab);
         } catch (const SceneError& e) {
-            fail(where, e.what());
+            instance.fail(e.what());
         }
-        if (expanded.contains("prefab")) expanded = expand_prefab(expanded, where, depth + 1);
-        for (const auto& [member, value] : instance.items()) {
+        if (expanded.contains("prefab"))
+            expanded = expand_prefab(json::Place(expanded, file_, instance.path()), depth + 1);
+        instance.refuse_unknown_members(
+            {"prefab", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"});
+        for (const auto& [member, value] : instance.members()) {
             if (member == "prefab") continue;
-            if (member == "name" || member == "tag" || member == "layer" || member == "active") {
-                expanded[member] = value;
-            } else if (member == "transform") {
-                if (!value.is_object()) fail(where, "transform: expected an object");
-                for (const auto& [part, v] : value.items()) expanded["transform"][part] = v;
+            if (member == "transform") {
+                for (const auto& [part, v] : value.members()) expanded["transform"][part] = v.json();
             } else if (member == "overrides") {
-                apply_overrides(expanded, value, where, prefab);
+                apply_overrides(expanded, value, prefab);
             } else if (member == "components" || member == "children") {
-                if (!value.is_array()) fail(where, member + ": expected an array");
-                for (const Json& item : value) expanded[member].push_back(item);
+                for (const json::Place& item : value.elements()) expanded[member].push_back(item.json());
             } else {
-                fail(where, "unknown member \"" + member + "\" of a prefab instance");
+                expanded[member] = value.json();
             }
         }
         expanded[kPrefabMark] = prefab;
@@ -234,12 +194,9 @@ class DocumentBuild final : public ReferenceSink {
     }
 
     // Keys are "Type" (a component of the prefab's root) or "child/path:Type".
-    void apply_overrides(Json& prefab_root, const Json& overrides, const std::string& where,
-                         const std::string& prefab) {
-        if (!overrides.is_object()) fail(where, "overrides: expected an object");
-        for (const auto& [key, fields] : overrides.items()) {
-            const std::string at = where + ": overrides \"" + key + "\"";
-            if (!fields.is_object()) fail(at, "expected an object of fields");
+    void apply_overrides(Json& prefab_root, const json::Place& overrides, const std::string& prefab) {
+        for (const auto& [key, fields] : overrides.members()) {
+            if (!fields.json().is_object()) fields.fail("expected an object of fields");
             const std::size_t colon = key.rfind(':');
             const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
             const std::string type = colon == std::string::npos ? key : key.substr(colon + 1);
@@ -251,24 +208,24 @@ class DocumentBuild final : public ReferenceSink {
                     std::string rest;
                     for (std::size_t r = s; r < steps.size(); ++r)
                         rest += (rest.empty() ? "" : "/") + steps[r];
-                    merge_fields((*node)["overrides"][rest + ":" + type], fields);
+                    merge_fields((*node)["overrides"][rest + ":" + type], fields.json());
                     node = nullptr;
                     break;
                 }
                 node = child_named(*node, steps[s]);
-                if (node == nullptr) fail(at, "the prefab " + prefab + " has no object \"" + path + "\"");
+                if (node == nullptr) fields.fail("the prefab " + prefab + " has no object \"" + path + "\"");
             }
             if (node == nullptr) continue;
             if (node->contains("prefab")) {
-                merge_fields((*node)["overrides"][type], fields);
+                merge_fields((*node)["overrides"][type], fields.json());
                 continue;
             }
             Json* component = component_of(*node, type);
             if (component == nullptr) {
-                fail(at, "the prefab " + prefab + " has no " + type +
-                             (path.empty() ? "" : " on \"" + path + "\""));
+                fields.fail("the prefab " + prefab + " has no " + type +
+                            (path.empty() ? "" : " on \"" + path + "\""));
             }
-            merge_fields((*component)["fields"], fields);
+            merge_fields((*component)["fields"], fields.json());
         }
     }
 
@@ -377,7 +334,13 @@ class DocumentBuild final : public ReferenceSink {
 std::vector<SceneObject*> build_scene_document(World& world, const json::Json& document,
                                                std::string_view file) {
     DocumentBuild build(world, std::string(file));
-    return build.run(document);
+    try {
+        return build.run(document);
+    } catch (const json::ReadError& e) {
+        throw SceneError(e.what());
+    } catch (const json::Json::exception& e) {
+        throw SceneError(std::string(file) + ": " + e.what());
+    }
 }
 
 }  // namespace engine

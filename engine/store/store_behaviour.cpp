@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/json/settings_reader.h"
@@ -52,12 +50,9 @@ bool apply_store_mode(std::string_view mode, StoreBehaviour& behaviour) {
 
 StoreSettings parse_store_settings(std::string_view json_text, Log& log) {
     StoreSettings settings;
-    const nlohmann::json document = nlohmann::json::parse(json_text, nullptr, false);
-    if (!document.is_object()) {
-        log.warning(std::string(kStoreLabel) + ": not a JSON object; using the built-in behaviour");
-        return settings;
-    }
-    SettingsReader read(document, log, kStoreLabel);
+    const std::optional<json::Json> document = parse_settings(json_text, kStoreSettingsFile, log);
+    if (!document) return settings;
+    SettingsReader read(json::Place(*document, std::string(kStoreSettingsFile)), log);
     read.text("mode", settings.mode);
     int outcome = static_cast<int>(settings.base.outcome);
     read.named("outcome", kOutcomes, outcome);

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <utility>
 
-#include "engine/scene/scene_error.h"
-
 namespace Quillon::level_checks {
 namespace {
 
@@ -43,8 +41,8 @@ constexpr std::array<std::pair<const char*, PropType>, 6> kPropTypes{
 
 }  // namespace
 
-void fail(std::string_view file, const std::string& where, const std::string& what) {
-    throw engine::SceneError(std::string(file) + ": " + where + ": " + what);
+void fail(std::string_view file, const engine::json::Path& where, const std::string& what) {
+    throw engine::json::ReadError(file, where, what);
 }
 
 MissionType mission_of(const std::string& mission, std::string_view file) {
@@ -64,17 +62,17 @@ season season_of(const std::string& name, std::string_view file) {
     return type;
 }
 
-void read_prop_type(LevelProp& prop, std::string_view file, const std::string& where) {
+void read_prop_type(LevelProp& prop, std::string_view file, const engine::json::Path& where) {
     if (!enum_by_name(kPropTypes, prop.type, prop.prop_type)) {
-        fail(file, where + ".type", "\"" + prop.type + "\" is not one of " + name_list(kPropTypes));
+        fail(file, where.member("type"), "\"" + prop.type + "\" is not one of " + name_list(kPropTypes));
     }
 }
 
-void check_enemy(const LevelEnemy& enemy, std::string_view file, const std::string& where) {
-    if (enemy.count < 1 || enemy.count > 4) fail(file, where + ".count", "a group has 1 to 4 figures");
+void check_enemy(const LevelEnemy& enemy, std::string_view file, const engine::json::Path& where) {
+    if (enemy.count < 1 || enemy.count > 4) fail(file, where.member("count"), "a group has 1 to 4 figures");
 }
 
-void check_squad(int soldiers, std::string_view file, const std::string& where) {
+void check_squad(int soldiers, std::string_view file, const engine::json::Path& where) {
     if (soldiers < 0 || soldiers > 4) fail(file, where, "a squad has 0 to 4 soldiers");
 }
 

@@ -3,25 +3,42 @@
 #include <string>
 #include <string_view>
 
+#include "engine/json/path.h"
+#include "engine/scene/field_reader.h"
+#include "engine/scene/scene_error.h"
 #include "game/content/level_file.h"
 #include "game/data/enums.h"
 
 // What both kinds of level file check alike: the names of missions, seasons
 // and props, an enemy group's size, the tutorial's steps. Every fault is an
-// engine::SceneError "FILE: WHERE: WHAT".
+// engine::json::ReadError "FILE: WHERE: WHAT".
 namespace Quillon::level_checks {
 
-[[noreturn]] void fail(std::string_view file, const std::string& where, const std::string& what);
+// Reads a level of either kind from `document` and runs `Check` over it;
+// a fault of either is the engine::SceneError every level fault is outside.
+template <class Level, class Check>
+Level read_checked(const engine::json::Json& document, std::string_view file) {
+    Level level;
+    try {
+        engine::FieldReader::read(engine::json::Place(document, std::string(file)), level);
+        Check(level, file).run();
+    } catch (const engine::json::ReadError& fault) {
+        throw engine::SceneError(fault.what());
+    }
+    return level;
+}
+
+[[noreturn]] void fail(std::string_view file, const engine::json::Path& where, const std::string& what);
 
 // From the names in the file; `mission` is required.
 MissionType mission_of(const std::string& mission, std::string_view file);
 season season_of(const std::string& season, std::string_view file);
 // Sets prop.prop_type from prop.type; `where` names the prop.
-void read_prop_type(LevelProp& prop, std::string_view file, const std::string& where);
+void read_prop_type(LevelProp& prop, std::string_view file, const engine::json::Path& where);
 // A group of 1 to 4 figures; `where` names the enemy.
-void check_enemy(const LevelEnemy& enemy, std::string_view file, const std::string& where);
+void check_enemy(const LevelEnemy& enemy, std::string_view file, const engine::json::Path& where);
 // A soldier count of 0 to 4; `where` names it.
-void check_squad(int soldiers, std::string_view file, const std::string& where);
+void check_squad(int soldiers, std::string_view file, const engine::json::Path& where);
 // Fills in the steps when the file leaves them out.
 void check_tutorial(LevelTutorial& tutorial, std::string_view file);
 

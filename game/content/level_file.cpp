@@ -4,13 +4,13 @@
 #include <set>
 #include <utility>
 
-#include "engine/scene/field_reader.h"
 #include "game/content/level_checks.h"
 #include "game/content/level_geometry.h"
 
 namespace Quillon {
 namespace {
 
+using engine::json::Path;
 using level_checks::number_text;
 
 class LevelCheck {
@@ -29,12 +29,8 @@ class LevelCheck {
     }
 
   private:
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+    [[noreturn]] void fail(const Path& where, const std::string& what) const {
         level_checks::fail(file_, where, what);
-    }
-
-    static std::string item(const char* list, std::size_t i) {
-        return std::string(list) + "[" + std::to_string(i) + "]";
     }
 
     int index_of(const std::string& name) const {
@@ -44,7 +40,7 @@ class LevelCheck {
         return -1;
     }
 
-    void require_check_point(const std::string& where, const std::string& name) const {
+    void require_check_point(const Path& where, const std::string& name) const {
         if (name.empty()) fail(where, "a checkpoint name is missing");
         if (index_of(name) < 0) fail(where, "no checkpoint named \"" + name + "\"");
     }
@@ -59,24 +55,24 @@ class LevelCheck {
         std::set<std::string> seen;
         for (std::size_t i = 0; i < level_.checkpoints.size(); ++i) {
             LevelCheckPoint& point = level_.checkpoints[i];
-            const std::string where = item("checkpoints", i);
+            const Path where = Path("checkpoints")[i];
             if (point.name.empty()) fail(where, "the name is missing");
             if (point.name.find('/') != std::string::npos) fail(where, "a name may not hold \"/\"");
             if (!seen.insert(point.name).second)
                 fail(where, "a second checkpoint named \"" + point.name + "\"");
-            if (!point.at) fail(where + " (" + point.name + ")", "the position \"at\" is missing");
+            if (!point.at) fail(where.named(point.name), "the position \"at\" is missing");
             const int things = point.enemy.has_value() + point.dragon.has_value() + point.boss.has_value() +
                                point.prop.has_value() + point.captive.has_value() +
                                point.princess.has_value() + point.machine_switch.has_value();
-            if (things > 1) fail(where + " (" + point.name + ")", "a checkpoint carries at most one thing");
-            if (point.enemy) level_checks::check_enemy(*point.enemy, file_, where + ".enemy");
-            if (point.prop) level_checks::read_prop_type(*point.prop, file_, where + ".prop");
+            if (things > 1) fail(where.named(point.name), "a checkpoint carries at most one thing");
+            if (point.enemy) level_checks::check_enemy(*point.enemy, file_, where.member("enemy"));
+            if (point.prop) level_checks::read_prop_type(*point.prop, file_, where.member("prop"));
             if (!level_geometry::on_map(*point.at)) {
                 char size[64];
                 std::snprintf(size, sizeof size, "%.2f x %.2f",
                               static_cast<double>(level_geometry::kMapWidth),
                               static_cast<double>(level_geometry::kMapHeight));
-                fail(where + " (" + point.name + ")",
+                fail(where.named(point.name),
                      "lies outside the map (" + std::string(size) + " units around the origin)");
             }
         }
@@ -86,7 +82,7 @@ class LevelCheck {
                 const auto& b = level_.checkpoints[j];
                 if (engine::overlap(level_geometry::check_point_box(*a.at),
                                     level_geometry::check_point_box(*b.at))) {
-                    fail(item("checkpoints", j) + " (" + b.name + ")", "overlaps checkpoint " + a.name);
+                    fail(Path("checkpoints")[j].named(b.name), "overlaps checkpoint " + a.name);
                 }
             }
         }
@@ -111,10 +107,10 @@ class LevelCheck {
         std::set<std::pair<int, int>> joined;
         for (std::size_t i = 0; i < level_.roads.size(); ++i) {
             const LevelRoad& road = level_.roads[i];
-            const std::string where = item("roads", i);
-            require_check_point(where + ".from", road.from);
-            require_check_point(where + ".to", road.to);
-            const std::string named = where + " (" + road.from + " - " + road.to + ")";
+            const Path where = Path("roads")[i];
+            require_check_point(where.member("from"), road.from);
+            require_check_point(where.member("to"), road.to);
+            const Path named = where.named(road.from + " - " + road.to);
             if (road.from == road.to) fail(named, "a road joins two different checkpoints");
             if (road.river && road.thorn) fail(named, "a road carries at most one machine");
             const int a = index_of(road.from);
@@ -143,20 +139,20 @@ class LevelCheck {
         std::set<std::string> seen;
         for (std::size_t i = 0; i < level_.towers.size(); ++i) {
             const LevelTower& tower = level_.towers[i];
-            const std::string where = item("towers", i);
+            const Path where = Path("towers")[i];
             if (tower.name.empty()) fail(where, "the name is missing");
             if (index_of(tower.name) >= 0 || !seen.insert(tower.name).second) {
                 fail(where, "the name \"" + tower.name + "\" is taken");
             }
-            if (!tower.at) fail(where + " (" + tower.name + ")", "the position \"at\" is missing");
+            if (!tower.at) fail(where.named(tower.name), "the position \"at\" is missing");
             if (tower.guards.size() < 2)
-                fail(where + ".guards", "a tower guards the way between checkpoints: name two");
+                fail(where.member("guards"), "a tower guards the way between checkpoints: name two");
             for (std::size_t g = 0; g < tower.guards.size(); ++g) {
-                require_check_point(where + ".guards[" + std::to_string(g) + "]", tower.guards[g]);
+                require_check_point(where.member("guards")[g], tower.guards[g]);
             }
             if (tower.archers < 1 || tower.archers > 4)
-                fail(where + ".archers", "a tower has 1 to 4 archers");
-            if (tower.soldiers < 0) fail(where + ".soldiers", "may not be negative");
+                fail(where.member("archers"), "a tower has 1 to 4 archers");
+            if (tower.soldiers < 0) fail(where.member("soldiers"), "may not be negative");
         }
     }
 
@@ -173,9 +169,9 @@ class LevelCheck {
         std::string previous = level_.hero.start;
         for (std::size_t i = 0; i < level_.tips.size(); ++i) {
             const std::string& tip = level_.tips[i];
-            require_check_point(item("tips", i), tip);
+            require_check_point(Path("tips")[i], tip);
             if (!joined(previous, tip)) {
-                fail(item("tips", i),
+                fail(Path("tips")[i],
                      "no road joins " + previous + " and " + tip + "; the tip path follows the roads");
             }
             previous = tip;
@@ -235,10 +231,7 @@ const LevelCheckPoint* LevelFile::find(std::string_view name) const {
 }
 
 LevelFile read_level(const engine::json::Json& document, std::string_view file) {
-    LevelFile level;
-    engine::FieldReader::read(document, level, std::string(file) + ": ");
-    LevelCheck(level, file).run();
-    return level;
+    return level_checks::read_checked<LevelFile, LevelCheck>(document, file);
 }
 
 }  // namespace Quillon

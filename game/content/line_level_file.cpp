@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 
-#include "engine/scene/field_reader.h"
 #include "game/content/level_checks.h"
 #include "game/content/level_geometry.h"
 #include "game/content/line_level_geometry.h"
@@ -14,18 +13,11 @@ namespace Quillon {
 namespace {
 
 namespace geometry = line_level_geometry;
+using engine::json::Path;
 using level_checks::number_text;
 
 // The most nodes along one side that the path-finding grid takes.
 constexpr int kMaximumNodes = 1024;
-
-std::string item(const char* list, std::size_t i) {
-    return std::string(list) + "[" + std::to_string(i) + "]";
-}
-
-std::string named(const std::string& where, const std::string& name) {
-    return name.empty() ? where : where + " (" + name + ")";
-}
 
 // Something on the map that the hero, the items and the ropes must keep clear of.
 struct Placed {
@@ -57,7 +49,7 @@ class LineLevelCheck {
     }
 
   private:
-    [[noreturn]] void fail(const std::string& where, const std::string& what) const {
+    [[noreturn]] void fail(const Path& where, const std::string& what) const {
         level_checks::fail(file_, where, what);
     }
 
@@ -70,7 +62,7 @@ class LineLevelCheck {
     }
 
     // A position that must be given, on the map, on the grid and clear of the walls.
-    engine::Vec2 place(const std::optional<engine::Vec2>& at, engine::Vec2 size, const std::string& where) {
+    engine::Vec2 place(const std::optional<engine::Vec2>& at, engine::Vec2 size, const Path& where) {
         if (!at) fail(where, "the position \"at\" is missing");
         if (!geometry::on_map(*at, size)) fail(where, "lies outside the map" + map_size());
         const engine::Vec2 half = grid_size_ * 0.5f;
@@ -82,13 +74,13 @@ class LineLevelCheck {
     }
 
     // Names end up in object paths, where "/" parts and "#" counts.
-    void check_name_characters(const std::string& name, const std::string& where) const {
+    void check_name_characters(const std::string& name, const Path& where) const {
         if (name.find_first_of("/#") != std::string::npos) fail(where, "a name may not hold \"/\" or \"#\"");
     }
 
-    void keep_clear_of_walls(const engine::OrientedBox& box, const std::string& where) const {
+    void keep_clear_of_walls(const engine::OrientedBox& box, const Path& where) const {
         for (std::size_t w = 0; w < wall_boxes_.size(); ++w) {
-            if (engine::overlap(box, wall_boxes_[w])) fail(where, "overlaps " + item("walls", w));
+            if (engine::overlap(box, wall_boxes_[w])) fail(where, "overlaps " + Path("walls")[w].text());
         }
     }
 
@@ -134,12 +126,12 @@ class LineLevelCheck {
     void walls() {
         for (std::size_t i = 0; i < level_.walls.size(); ++i) {
             const LineLevelWall& wall = level_.walls[i];
-            const std::string where = item("walls", i);
+            const Path where = Path("walls")[i];
             if (!wall.at) fail(where, "the position \"at\" is missing");
             if (!wall.size) fail(where, "the \"size\" is missing");
             if (!(wall.size->x > 0.0f) || !(wall.size->y > 0.0f))
-                fail(where + ".size", "must be more than 0");
-            if (!std::isfinite(wall.rotation)) fail(where + ".rotation", "must be a number of degrees");
+                fail(where.member("size"), "must be more than 0");
+            if (!std::isfinite(wall.rotation)) fail(where.member("rotation"), "must be a number of degrees");
             wall_boxes_.push_back(geometry::box_at(*wall.at, *wall.size, wall.rotation));
         }
         keep_clear_of_walls(placed_.front().box, "hero");
@@ -150,11 +142,11 @@ class LineLevelCheck {
         std::map<std::string, int> unnamed;
         for (std::size_t i = 0; i < level_.items.size(); ++i) {
             LineLevelItem& thing = level_.items[i];
-            const std::string where = item("items", i);
+            const Path where = Path("items")[i];
             const int things = thing.enemy.has_value() + thing.boss.has_value() + thing.prop.has_value() +
                                thing.captive.has_value() + thing.princess.has_value();
             if (things != 1) {
-                fail(named(where, thing.name),
+                fail(where.named(thing.name),
                      "an item is exactly one of enemy, boss, prop, captive or princess");
             }
             check_name_characters(thing.name, where);
@@ -169,9 +161,9 @@ class LineLevelCheck {
                 fail(where, "the name \"" + thing.name + "\" is taken");
             }
             taken.insert(thing.name);
-            const std::string here = named(where, thing.name);
-            if (thing.enemy) level_checks::check_enemy(*thing.enemy, file_, where + ".enemy");
-            if (thing.prop) level_checks::read_prop_type(*thing.prop, file_, where + ".prop");
+            const Path here = where.named(thing.name);
+            if (thing.enemy) level_checks::check_enemy(*thing.enemy, file_, where.member("enemy"));
+            if (thing.prop) level_checks::read_prop_type(*thing.prop, file_, where.member("prop"));
             const engine::OrientedBox box =
                 geometry::box_at(place(thing.at, thing.box_size(), here), thing.box_size());
             keep_clear_of_walls(box, here);
@@ -187,11 +179,11 @@ class LineLevelCheck {
         std::vector<engine::OrientedBox> boxes;
         for (std::size_t i = 0; i < level_.lights.size(); ++i) {
             const LineLevelLight& light = level_.lights[i];
-            const std::string where = item("lights", i);
+            const Path where = Path("lights")[i];
             if (light.name.empty()) fail(where, "the name is missing");
             check_name_characters(light.name, where);
             if (!seen.insert(light.name).second) fail(where, "a second light named \"" + light.name + "\"");
-            const std::string here = named(where, light.name);
+            const Path here = where.named(light.name);
             const engine::OrientedBox box =
                 geometry::box_at(place(light.at, geometry::kLightSize, here), geometry::kLightSize);
             // A rope hanging from this light would touch what its box touches.
@@ -205,7 +197,7 @@ class LineLevelCheck {
         }
     }
 
-    void require_light(const std::string& where, const std::string& name) const {
+    void require_light(const Path& where, const std::string& name) const {
         if (name.empty()) fail(where, "a light name is missing");
         if (level_.find_light(name) == nullptr) fail(where, "no light named \"" + name + "\"");
     }
@@ -216,13 +208,13 @@ class LineLevelCheck {
         std::map<std::string, std::string> held;  // light -> rope
         for (std::size_t i = 0; i < level_.ropes.size(); ++i) {
             const LineLevelRope& rope = level_.ropes[i];
-            const std::string where = item("ropes", i);
+            const Path where = Path("ropes")[i];
             if (rope.name.empty()) fail(where, "the name is missing");
             check_name_characters(rope.name, where);
             if (!seen.insert(rope.name).second) fail(where, "a second rope named \"" + rope.name + "\"");
-            require_light(where + ".from", rope.from);
-            require_light(where + ".to", rope.to);
-            const std::string here = named(where, rope.name);
+            require_light(where.member("from"), rope.from);
+            require_light(where.member("to"), rope.to);
+            const Path here = where.named(rope.name);
             if (rope.from == rope.to) fail(here, "a rope joins two different lights");
             for (const std::string& end : {rope.from, rope.to}) {
                 if (const auto [it, fresh] = held.emplace(end, rope.name); !fresh) {
@@ -236,8 +228,7 @@ class LineLevelCheck {
 
     // A rope laid across the hero or an item is grey from the start and
     // closes the grid over what it touches.
-    void check_rope_lies_clear(const std::string& from, const std::string& to,
-                               const std::string& where) const {
+    void check_rope_lies_clear(const std::string& from, const std::string& to, const Path& where) const {
         const geometry::RopePlacement placed =
             geometry::place_rope(*level_.find_light(from)->at, *level_.find_light(to)->at);
         const engine::OrientedBox box = geometry::rope_box(placed);
@@ -250,12 +241,12 @@ class LineLevelCheck {
         std::set<std::string> seen;
         for (std::size_t i = 0; i < level_.marshal_points.size(); ++i) {
             LineLevelMarshalPoint& point = level_.marshal_points[i];
-            const std::string where = item("marshal_points", i);
+            const Path where = Path("marshal_points")[i];
             if (point.name.empty()) point.name = "point_" + std::to_string(i);
             check_name_characters(point.name, where);
             if (!seen.insert(point.name).second)
                 fail(where, "a second marshal point named \"" + point.name + "\"");
-            const std::string here = named(where, point.name);
+            const Path here = where.named(point.name);
             keep_clear_of_walls(geometry::box_at(place(point.at, geometry::kMarshalPointSize, here),
                                                  geometry::kMarshalPointSize),
                                 here);
@@ -288,9 +279,9 @@ class LineLevelCheck {
         }
         for (std::size_t i = 0; i < level_.solution.size(); ++i) {
             const RopeMove& move = level_.solution[i];
-            const std::string where = item("solution", i);
-            require_light(where + "[0]", move[0]);
-            require_light(where + "[1]", move[1]);
+            const Path where = Path("solution")[i];
+            require_light(where[0], move[0]);
+            require_light(where[1], move[1]);
             const auto pressed = held.find(move[0]);
             if (pressed == held.end()) fail(where, "light " + move[0] + " holds no rope to move");
             const std::string rope = pressed->second;
@@ -344,10 +335,7 @@ const LineLevelRope* LineLevelFile::rope_at(std::string_view light) const {
 }
 
 LineLevelFile read_line_level(const engine::json::Json& document, std::string_view file) {
-    LineLevelFile level;
-    engine::FieldReader::read(document, level, std::string(file) + ": ");
-    LineLevelCheck(level, file).run();
-    return level;
+    return level_checks::read_checked<LineLevelFile, LineLevelCheck>(document, file);
 }
 
 }  // namespace Quillon
