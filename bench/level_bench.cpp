@@ -86,13 +86,7 @@ bool play(const std::filesystem::path& content, int index, Timing& timing) {
 }
 
 std::vector<int> shipped_levels(const std::filesystem::path& content) {
-    std::vector<int> indexes;
-    for (const auto& entry : std::filesystem::directory_iterator(content / "levels")) {
-        int index = 0;
-        if (Quillon::is_default_level_name(entry.path().stem().string(), &index)) indexes.push_back(index);
-    }
-    std::sort(indexes.begin(), indexes.end());
-    return indexes;
+    return Quillon::level_indexes_in(content, Quillon::GameType::DEFAULT);
 }
 
 void print_row(const char* name, Timing& t) {

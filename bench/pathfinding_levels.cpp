@@ -11,22 +11,13 @@
 #include "engine/pathfinding/path_grid.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "game/content/game_content.h"
 #include "game/content/simulation.h"
 #include "game/level/game_controller.h"
 
 namespace pathfinding_bench {
 
 namespace {
-
-constexpr const char* kPrefix = "map_1_";
-
-std::optional<int> level_number(const std::string& stem) {
-    if (!stem.starts_with(kPrefix) || stem.size() == std::char_traits<char>::length(kPrefix))
-        return std::nullopt;
-    const std::string digits = stem.substr(std::char_traits<char>::length(kPrefix));
-    if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    return std::stoi(digits);
-}
 
 // What a scan of the level's grid would look at: the boxes on its obstacle
 // layers over its area.
@@ -103,17 +94,7 @@ std::string item_label(const LevelGrid& level, std::size_t i) {
 }  // namespace
 
 std::vector<std::string> line_levels(const std::filesystem::path& content) {
-    std::vector<std::pair<int, std::string>> found;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(content / "levels", error)) {
-        if (entry.path().extension() != ".json") continue;
-        const std::string stem = entry.path().stem().string();
-        if (const std::optional<int> n = level_number(stem)) found.emplace_back(*n, stem);
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> names;
-    for (auto& [n, name] : found) names.push_back(std::move(name));
-    return names;
+    return Quillon::level_names_in(content, Quillon::GameType::LINE);
 }
 
 std::optional<LevelGrid> capture_level(const std::filesystem::path& content, const std::string& name,

@@ -54,15 +54,7 @@ quillon_app::AppOptions level_options(const std::string& level) {
 }
 
 std::vector<std::string> shipped_levels() {
-    std::vector<std::string> names;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(QUILLON_CONTENT_DIR) / "levels")) {
-        int index = 0;
-        if (Quillon::is_default_level_name(entry.path().stem().string(), &index))
-            names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return Quillon::level_names_in(QUILLON_CONTENT_DIR, Quillon::GameType::DEFAULT);
 }
 
 // The shipped default-mode level with the most draw items one second in.

@@ -347,10 +347,10 @@ TEST_F(LevelScenes, refuseABrokenFileAndKeepTheSceneThatIsUp) {
 
 TEST_F(LevelScenes, ofEveryShippedLevelBuild) {
     int levels = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(QUILLON_CONTENT_DIR) / "levels")) {
-        const std::string name = entry.path().stem().string();
-        ASSERT_TRUE(Quillon::is_level_name(name)) << name;
+    std::vector<std::string> names = Quillon::level_names_in(QUILLON_CONTENT_DIR, Quillon::GameType::DEFAULT);
+    for (std::string& line : Quillon::level_names_in(QUILLON_CONTENT_DIR, Quillon::GameType::LINE))
+        names.push_back(std::move(line));
+    for (const std::string& name : names) {
         log->clear();
         world->load_scene_now(name);
         EXPECT_EQ(world->scene_name(), name);
@@ -359,6 +359,10 @@ TEST_F(LevelScenes, ofEveryShippedLevelBuild) {
         ++levels;
     }
     EXPECT_GT(levels, 0);
+    // Nothing else lies there: a stray file is a level of neither mode.
+    const auto files = std::distance(
+        std::filesystem::directory_iterator(std::filesystem::path(QUILLON_CONTENT_DIR) / "levels"), {});
+    EXPECT_EQ(files, levels);
 }
 
 TEST_F(LevelScenes, canBuildEveryShippedPrefabOnItsOwn) {

@@ -1,5 +1,6 @@
 #include "game/content/game_content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -36,6 +37,29 @@ std::string file_text(const std::filesystem::path& path, std::string_view label)
 
 bool is_level_name(std::string_view scene_name) {
     return is_default_level_name(scene_name) || is_line_level_name(scene_name);
+}
+
+std::vector<int> level_indexes_in(const std::filesystem::path& content_dir, GameType mode) {
+    std::vector<int> indexes;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(content_dir / "levels", error)) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string stem = entry.path().stem().string();
+        int index = 0;
+        const bool of_mode =
+            mode == GameType::LINE ? is_line_level_name(stem, &index) : is_default_level_name(stem, &index);
+        if (of_mode) indexes.push_back(index);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
+std::vector<std::string> level_names_in(const std::filesystem::path& content_dir, GameType mode) {
+    const std::string prefix = mode == GameType::LINE ? "map_1_" : "map_0_";
+    std::vector<std::string> names;
+    for (const int index : level_indexes_in(content_dir, mode))
+        names.push_back(prefix + std::to_string(index));
+    return names;
 }
 
 void install_game_content(engine::World& world) {

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json/record.h"
 #include "engine/world/world.h"
 #include "game/content/level_file.h"
 #include "game/content/line_level_file.h"
+#include "game/data/enums.h"
 
 namespace Quillon {
 
@@ -24,6 +26,13 @@ void install_game_content(engine::World& world);
 
 // Whether a scene name is that of a level of either mode ("map_0_N", "map_1_N").
 bool is_level_name(std::string_view scene_name);
+
+// The indexes N of the level files of one mode in `content_dir`/levels
+// (map_0_N.json for the default mode, map_1_N.json for the line mode), in
+// level order; none when the folder cannot be read.
+std::vector<int> level_indexes_in(const std::filesystem::path& content_dir, GameType mode);
+// Their scene names, in the same order ("map_0_0", "map_0_1", ...).
+std::vector<std::string> level_names_in(const std::filesystem::path& content_dir, GameType mode);
 
 // Reads and checks the level file at `path` (anywhere on disk; `label`
 // names it in messages). Throws engine::SceneError.

@@ -35,27 +35,14 @@ inline std::filesystem::path shipped_level_file(int index) {
     return shipped_content() / Quillon::level_file_of("map_0_" + std::to_string(index));
 }
 
-// The indexes N of every shipped level file whose scene name `is_level_name`
-// accepts, in order.
-inline std::vector<int> shipped_indexes_of(bool (*is_level_name)(std::string_view, int*)) {
-    std::vector<int> indexes;
-    for (const auto& entry : std::filesystem::directory_iterator(shipped_content() / "levels")) {
-        int index = 0;
-        if (entry.path().extension() == ".json" && is_level_name(entry.path().stem().string(), &index))
-            indexes.push_back(index);
-    }
-    std::sort(indexes.begin(), indexes.end());
-    return indexes;
-}
-
 // The indexes N of every content/levels/map_0_N.json, in order.
 inline std::vector<int> shipped_level_indexes() {
-    return shipped_indexes_of(&Quillon::is_default_level_name);
+    return Quillon::level_indexes_in(shipped_content(), Quillon::GameType::DEFAULT);
 }
 
 // The indexes N of every content/levels/map_1_N.json, in order.
 inline std::vector<int> shipped_line_level_indexes() {
-    return shipped_indexes_of(&Quillon::is_line_level_name);
+    return Quillon::level_indexes_in(shipped_content(), Quillon::GameType::LINE);
 }
 
 inline Quillon::LineLevelFile shipped_line_level(int index) {
