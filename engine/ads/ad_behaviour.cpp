@@ -76,14 +76,8 @@ AdSettings parse_ad_settings(std::string_view json_text, Log& log) {
 }
 
 AdSettings read_ad_settings(const Resources& content, const EnvironmentLookup& environment, Log& log) {
-    AdSettings settings;
-    if (std::optional<std::string> text = read_settings_text(content, kAdSettingsFile, log, kAdLabel)) {
-        settings = parse_ad_settings(*text, log);
-    }
-    if (std::optional<std::string> mode = mode_from_environment(environment, kAdModeVariable)) {
-        settings.mode = *mode;
-    }
-    return settings;
+    return read_service_settings<AdSettings>(content, kAdSettingsFile, environment, kAdModeVariable, log,
+                                             kAdLabel, &parse_ad_settings);
 }
 
 }  // namespace engine

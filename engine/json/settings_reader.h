@@ -100,4 +100,18 @@ std::optional<std::string> read_settings_text(const Resources& content, std::str
 // The mode the environment variable names, when it is set and not empty.
 std::optional<std::string> mode_from_environment(const EnvironmentLookup& environment, const char* variable);
 
+// A simulated service's settings (Settings has a `mode`): the settings
+// file's, parsed by `parse`, or the built-in ones without a file; the
+// environment variable, when set, names the mode instead.
+template <class Settings>
+Settings read_service_settings(const Resources& content, std::string_view file,
+                               const EnvironmentLookup& environment, const char* variable, Log& log,
+                               std::string_view label, Settings (*parse)(std::string_view, Log&)) {
+    Settings settings;
+    if (std::optional<std::string> text = read_settings_text(content, file, log, label))
+        settings = parse(*text, log);
+    if (std::optional<std::string> mode = mode_from_environment(environment, variable)) settings.mode = *mode;
+    return settings;
+}
+
 }  // namespace engine

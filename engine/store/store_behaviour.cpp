@@ -63,14 +63,8 @@ StoreSettings parse_store_settings(std::string_view json_text, Log& log) {
 }
 
 StoreSettings read_store_settings(const Resources& content, const EnvironmentLookup& environment, Log& log) {
-    StoreSettings settings;
-    if (std::optional<std::string> text = read_settings_text(content, kStoreSettingsFile, log, kStoreLabel)) {
-        settings = parse_store_settings(*text, log);
-    }
-    if (std::optional<std::string> mode = mode_from_environment(environment, kStoreModeVariable)) {
-        settings.mode = *mode;
-    }
-    return settings;
+    return read_service_settings<StoreSettings>(content, kStoreSettingsFile, environment, kStoreModeVariable,
+                                                log, kStoreLabel, &parse_store_settings);
 }
 
 }  // namespace engine
