@@ -174,7 +174,8 @@ TEST_P(ScenarioSeenPanel, saysWhatItIsOnItsTitleRibbon) {
     const PlayedRun run = test_support::play_target(panel.level, panel.script(), options);
     ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
     const Snapshot seen(run, "seen");
-    ASSERT_FALSE(seen.empty());
+    const std::string ribbon(panel.ribbon);
+    ASSERT_TRUE(seen.shows_within(ribbon.substr(0, ribbon.rfind('/')))) << "the panel is up";
     const bool has_ribbon = seen.rect_of(panel.ribbon).has_value();
     const bool titled = has_ribbon && seen.has_text_over(panel.ribbon);
     if (panel.waits_for != nullptr)

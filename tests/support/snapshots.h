@@ -51,6 +51,14 @@ class Snapshot {
             if (l["path"] == path) return &l;
         return nullptr;
     }
+    // Whether the object at `path` or anything under it is shown.
+    bool shows_within(const std::string& path) const {
+        for (const Json& l : lines_) {
+            const std::string at = l["path"];
+            if (at == path || at.rfind(path + "/", 0) == 0) return true;
+        }
+        return false;
+    }
     std::optional<ScreenRect> rect_of(const std::string& path) const {
         const Json* l = find(path);
         if (l == nullptr || !l->contains("rect")) return std::nullopt;
