@@ -2,13 +2,15 @@
 // player must read is at least 12 CSS px tall on a 390 px wide phone, every
 // panel's title ribbon says something, nothing of the map lies under the
 // HUD's buttons or its title, and the tutorial's hint lies over the
-// checkpoint its step wants tapped.
+// checkpoint its step wants tapped (in the line mode, on the drag it wants).
 //
 // A case that the content does not meet yet is skipped with the fix it
 // waits for; the check itself runs and is printed, so that lifting the skip
 // is all the fix has to do here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -338,5 +340,82 @@ TEST_P(ScenarioSeenTutorial, pointsItsHintAtTheCheckpointEachStepWants) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScenarioSeenTutorial, ::testing::ValuesIn(tutorial_levels()),
                          test_support::level_name);
+
+// ---- The line mode's tutorial -----------------------------------------------
+
+// Plays a line-mode level's solution, looking whenever it waits for a move ("move N").
+Json solution_looked_at(const Quillon::LineLevelFile& level) {
+    Json looked = Json::array();
+    int move = 0;
+    for (const Json& s : Quillon::solution_script(level.solution)) {
+        if (s.contains("drag")) looked.push_back(Json{{"snapshot", "move " + std::to_string(move++)}});
+        looked.push_back(s);
+    }
+    return looked;
+}
+
+float distance_to_segment(float px, float py, const ScreenRect& a, const ScreenRect& b) {
+    const float ax = a.centre_x(), ay = a.centre_y(), dx = b.centre_x() - ax, dy = b.centre_y() - ay;
+    const float length2 = dx * dx + dy * dy;
+    const float share =
+        length2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / length2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(px - (ax + share * dx), py - (ay + share * dy));
+}
+
+// Every move the tutorial asks for must show its hint on the way from the
+// rope's light to the light it is to be dragged to, while the player can act.
+std::vector<std::string> misplaced_drag_hints(const PlayedRun& run, const Quillon::LineLevelFile& level,
+                                              std::size_t steps) {
+    std::vector<std::string> wrong;
+    for (std::size_t i = 0; i < std::min(steps, level.solution.size()); ++i) {
+        const std::string at = "move " + std::to_string(i);
+        const Snapshot seen(run, at);
+        const auto hand = seen.rect_of("guide/hand");
+        if (!hand || !Snapshot::visible(*seen.find("guide/hand"))) {
+            wrong.push_back(at + ": no hint shown");
+            continue;
+        }
+        const auto from = seen.rect_of("map/lights/" + level.solution[i][0]);
+        const auto to = seen.rect_of("map/lights/" + level.solution[i][1]);
+        if (!from || !to) {
+            wrong.push_back(at + ": the lights are not shown");
+            continue;
+        }
+        const float reach = std::hypot(hand->width, hand->height) / 2;
+        if (distance_to_segment(hand->centre_x(), hand->centre_y(), *from, *to) <= reach) continue;
+        std::ostringstream out;
+        out << at << ": the hand " << *hand << " is off the drag from " << *from << " to " << *to;
+        wrong.push_back(out.str());
+    }
+    return wrong;
+}
+
+std::vector<int> line_tutorial_levels() {
+    std::vector<int> indexes;
+    for (int i : test_support::shipped_line_level_indexes())
+        if (test_support::shipped_line_level(i).tutorial) indexes.push_back(i);
+    return indexes;
+}
+
+class ScenarioSeenLineTutorial : public ::testing::TestWithParam<int> {};
+
+TEST_P(ScenarioSeenLineTutorial, showsEachHintOnTheDragItsStepWants) {
+    const Quillon::LineLevelFile level = test_support::shipped_line_level(GetParam());
+    const PlayedRun run =
+        test_support::play_target("map_1_" + std::to_string(GetParam()), solution_looked_at(level));
+    ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+    const std::vector<std::string> wrong = misplaced_drag_hints(run, level, level.tutorial->hints.size());
+    if (GetParam() == 0)
+        GTEST_SKIP() << "issue 13, item 1: the second hint is not shown while the player can act"
+                     << listed(wrong);
+    EXPECT_TRUE(wrong.empty()) << listed(wrong);
+}
+
+std::string line_level_name(const ::testing::TestParamInfo<int>& info) {
+    return "map_1_" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ScenarioSeenLineTutorial, ::testing::ValuesIn(line_tutorial_levels()),
+                         line_level_name);
 
 }  // namespace
