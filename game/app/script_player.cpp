@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/world/world.h"
 #include "game/content/level_waiting.h"
+#include "game/content/sim_snapshot.h"
 
 namespace Quillon {
 
@@ -159,6 +160,8 @@ void ScriptPlayer::play(const ScriptStep& step, const std::string& where) {
             return wait(step.seconds);
         case ScriptStep::Kind::wait_until:
             return wait_until(step.goal, where);
+        case ScriptStep::Kind::snapshot:
+            return snapshot(step.path);
     }
 }
 
@@ -265,6 +268,12 @@ void ScriptPlayer::drag(const std::string& from, const std::string& to, const st
         frame();
     }
     if (!pressed) throw RunError(where + ": the drag from " + quoted(from) + " never pressed");
+}
+
+// Plays no frame and touches nothing: the run goes on as if it had not looked.
+void ScriptPlayer::snapshot(const std::string& label) {
+    const double t = world_.clock().time();
+    for (const engine::json::Json& line : snapshot_lines(world_, pointer_, label)) trace_.write(t, line);
 }
 
 std::vector<ScriptStep> read_script_file(const std::filesystem::path& file) {

@@ -64,6 +64,7 @@ class ScriptPlayer {
     void tap_at(engine::Vec2 window_point, const engine::PressTarget& lands);
     void press_button(const std::string& path, const std::string& where);
     void drag(const std::string& from, const std::string& to, const std::string& where);
+    void snapshot(const std::string& label);
 
     engine::World& world_;
     engine::UiPointer& pointer_;

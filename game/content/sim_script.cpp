@@ -65,11 +65,14 @@ std::vector<ScriptStep> read_script(const engine::json::Json& script, std::strin
         } else if (kind == "wait_until" && value.is_string()) {
             step.kind = ScriptStep::Kind::wait_until;
             step.goal = run_goal_of(value.get<std::string>(), where);
+        } else if (kind == "snapshot" && value.is_string()) {
+            step.kind = ScriptStep::Kind::snapshot;
+            step.path = value.get<std::string>();
         } else {
             throw RunError(where +
                            ": expected {\"tap\": path or [x, y]}, {\"press\": path}, "
-                           "{\"drag\": [path, path]}, {\"wait\": seconds} "
-                           "or {\"wait_until\": \"idle\" | \"won\" | \"failed\"}");
+                           "{\"drag\": [path, path]}, {\"wait\": seconds}, "
+                           "{\"wait_until\": \"idle\" | \"won\" | \"failed\"} or {\"snapshot\": label}");
         }
         steps.push_back(std::move(step));
     }

@@ -34,10 +34,11 @@ const char* name_of(RunGoal goal);
 //                            release over it (a rope moved between lights)
 //   {"wait": seconds}
 //   {"wait_until": "idle" | "won" | "failed"}
+//   {"snapshot": "LABEL"}    what is shown now, into the trace (sim_snapshot.h)
 struct ScriptStep {
-    enum class Kind { tap_object, tap_point, press, drag, wait, wait_until };
+    enum class Kind { tap_object, tap_point, press, drag, wait, wait_until, snapshot };
     Kind kind = Kind::wait;
-    std::string path;     // tap_object, press; drag: where it starts
+    std::string path;     // tap_object, press; drag: where it starts; snapshot: its label
     std::string to_path;  // drag: where it ends
     engine::Vec2 point;   // tap_point
     double seconds = 0.0;

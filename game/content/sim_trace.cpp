@@ -24,9 +24,10 @@ void TraceWriter::write(double t, const Json& line) {
     // The log, the advertising record, analytics events and the traced
     // animations and random picks are nothing a player sees or hears (a
     // figure standing idle turns at random every second); an advert on the
-    // screen is watched for apart.
+    // screen is watched for apart. A snapshot tells what already stood there.
     const std::string type = line.value("type", std::string());
-    if (type != "log" && type != "ad" && type != "analytics" && type != "animation" && type != "random")
+    if (type != "log" && type != "ad" && type != "analytics" && type != "animation" && type != "random" &&
+        type != "snapshot")
         ++play_lines_;
 }
 

@@ -23,7 +23,7 @@ class TraceWriter {
     // `line` holds "type" and the rest; its time is added in front.
     void write(double t, const engine::json::Json& line);
     // Lines written so far that tell of play (all but log, ad, analytics,
-    // animation and random lines).
+    // animation, random and snapshot lines).
     std::uint64_t play_lines() const { return play_lines_; }
 
   private:

@@ -212,3 +212,62 @@ test('on a wide screen the game is letterboxed and takes the mouse', async () =>
   assert.equal(await page.evaluate(() => window.quillon.state().scene), 'Main');
   await context.close();
 });
+
+// A phone of three device pixels to the CSS pixel, played by touch alone.
+async function open_phone() {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 3,
+    hasTouch: true,
+    isMobile: true,
+  });
+  const page = await context.newPage();
+  await open(page);
+  return { context, page };
+}
+
+test('on a dense phone one touch on the start button reaches the menu', async () => {
+  const { context, page } = await open_phone();
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height];
+  });
+  assert.deepEqual(canvas, [390 * 3, 844 * 3], 'the canvas is drawn at the device pixels');
+  // The title's intro and the button's entrance play first.
+  await page.waitForTimeout(2500);
+  const at = await page.evaluate(() => window.quillon.screenPoint('Canvas/start screen/btnStart'));
+  assert.ok(at, 'the start button is shown');
+  assert.ok(at.x > 0 && at.x < 390 && at.y > 0 && at.y < 844, `the start button at ${JSON.stringify(at)} is on the screen`);
+  // A single touch at its centre: the button is what lies on top there.
+  await page.touchscreen.tap(at.x, at.y);
+  await until(page, 'the menu after one touch', () => window.quillon.state().scene === 'Main', null, 5000);
+  await shot(page, 'phone-menu');
+  await context.close();
+});
+
+test(
+  "on a dense phone level 1's tutorial hand lies over the checkpoint its first step wants",
+  { skip: process.env.QUILLON_TRY_SKIPPED ? false : 'issue 13, item 1: the hand rests at the map\'s origin until the level places it' },
+  async () => {
+    const { context, page } = await open_phone();
+    await page.waitForTimeout(2500);
+    await tap_into(page, 'Canvas/start screen/btnStart', 'Main');
+    await page.waitForTimeout(1000);
+    await tap_into(page, 'Canvas/menu/btnStart', 'map_0_0');
+    assert.equal(await settle(page), 'idle');
+    const wanted = first_level.tips[0];
+    const point = (p) => page.evaluate((q) => window.quillon.screenPoint(q), p);
+    const hand = await point('guide/hand');
+    const target = await point(`map/${wanted}`);
+    const start = await point(`map/${first_level.hero.start}`);
+    assert.ok(hand && target && start, 'the hand and the checkpoints are shown');
+    // Within one map unit of the checkpoint, measured by the map's own spacing.
+    const at = (name) => first_level.checkpoints.find((c) => c.name === name).at;
+    const units = Math.hypot(at(wanted)[0] - at(first_level.hero.start)[0], at(wanted)[1] - at(first_level.hero.start)[1]);
+    const css_per_unit = Math.hypot(target.x - start.x, target.y - start.y) / units;
+    const off = Math.hypot(hand.x - target.x, hand.y - target.y);
+    assert.ok(off <= css_per_unit, `the hand ${JSON.stringify(hand)} is ${off.toFixed(0)} CSS px from ${wanted} ${JSON.stringify(target)}`);
+    await shot(page, 'phone-tutorial');
+    await context.close();
+  },
+);
