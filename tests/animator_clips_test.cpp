@@ -110,6 +110,7 @@ TEST(AnimatorClips, ShippedClipsReadAndCarryTheEventsTheScreensExpect) {
     const std::map<std::string, std::vector<std::string>> expected = {
         {"missionSuccessIn", {}},
         {"missionSuccessOut", {}},
+        {"missionFailedIn", {}},
         {"missionFailedOut", {}},
         {"removeAdTipsIn", {}},
         {"removeAdTipsOut", {}},
@@ -130,8 +131,11 @@ TEST(AnimatorClips, ShippedClipsReadAndCarryTheEventsTheScreensExpect) {
             if (event.time == clip.length) found.push_back(event.function);
         }
         EXPECT_EQ(found, at_end) << name;
-        for (const auto& track : clip.tracks)
-            EXPECT_EQ(track.path, "panel") << name << ": screens move their panel";
+        for (const auto& track : clip.tracks) {
+            const bool in_panel = track.path == "panel" || track.path.starts_with("panel/");
+            EXPECT_TRUE(in_panel) << name << ": screens move their panel or what is on it, not "
+                                  << track.path;
+        }
     }
 }
 

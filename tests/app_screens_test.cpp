@@ -148,7 +148,10 @@ const WonLevel& won_level(int index) {
         play_frames_until(game, [] { return level_controller().is_win; });
         run.end = capture.take({"player", ground_of(run.level.tips.back())});
         game.play(steps(won_screen_steps()));
-        run.won = capture.take({"Canvas/success/panel/next", "Canvas/success/panel/banner"});
+        run.won = capture.take({"Canvas/success/panel/next", "Canvas/success/panel/banner",
+                                "Canvas/success/panel/ribbonTitle", "Canvas/success/panel/earnedLabel",
+                                "Canvas/success/panel/earned", "Canvas/success/panel/coinsLabel",
+                                "Canvas/success/panel/coins", "Canvas/success/panel/stepLabel"});
     });
     return played.emplace(index, std::move(run)).first->second;
 }
@@ -180,7 +183,8 @@ const LostLevel& lost_level() {
             play_frames_until(game, [] { return !hero().on_my_way; });
             shots.lost = capture.take({});
             game.play(steps(Json::parse(R"([{"wait_until": "failed"}, {"wait": 2}])")));
-            shots.failed = capture.take({"Canvas/failed/panel/replay", "Canvas/failed/panel/banner"});
+            shots.failed = capture.take({"Canvas/failed/panel/replay", "Canvas/failed/panel/banner",
+                                         "Canvas/failed/panel/ribbonTitle", "Canvas/failed/panel/encourage"});
         });
         return shots;
     }();
@@ -296,6 +300,26 @@ TEST(AppScreens, ResultScreensCoverTheLevelWithTheirPanel) {
     const LostLevel& lost = lost_level();
     EXPECT_GT(share_differing(lost.failed, lost.lost), 0.6) << "the failed screen covers the level";
     for (const Probe& p : lost.failed.probes) expect_drawn_at_its_place(p);
+}
+
+// How much warmer than blue the picture is on average: golden rays and stars
+// make a win warm, the failed screen's dusk is cool.
+double warmth(const Screen& screen) {
+    double sum = 0.0;
+    for (std::uint32_t argb : screen.pixels)
+        sum += test_support::channel(argb, 16) - test_support::channel(argb, 0);
+    return sum / static_cast<double>(screen.pixels.size());
+}
+
+TEST(AppScreens, ResultScreensSayWhatTheyAreAndTheFailedOneIsNoLookAlikeOfAWin) {
+    const WonLevel& run = won_level(1);
+    for (const char* text : {"ribbonTitle", "earnedLabel", "earned", "coinsLabel", "coins", "stepLabel"})
+        expect_text_shown(run.won.probe(std::string("Canvas/success/panel/") + text));
+    const LostLevel& lost = lost_level();
+    for (const char* text : {"ribbonTitle", "encourage"})
+        expect_text_shown(lost.failed.probe(std::string("Canvas/failed/panel/") + text));
+    EXPECT_GT(warmth(run.won), 10.0);
+    EXPECT_LT(warmth(lost.failed), 0.0);
 }
 
 // The app's own screenshot, made by a separate process from a script file,

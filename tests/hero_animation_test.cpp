@@ -112,12 +112,15 @@ TEST(HeroAnimation, HidingThePowerLabelHidesItsPlate) {
 TEST(HeroPopUp, AQuickSecondPopUpGoesWithTheFirst) {
     StandingHero standing;
     Quillon::combatEffectivenessHelper& pop_up = *standing.hero.combatEffectivenessHelper;
+    const float shown = pop_up.shown_seconds;
     pop_up.show_helper("+5");
     standing.scene.run(0.3f);
     pop_up.show_helper("X2");
     EXPECT_TRUE(pop_up.helper->object().active_self());
     EXPECT_EQ(pop_up.helper->text, "X2");
-    standing.scene.run(0.25f);
+    standing.scene.run(shown - 0.4f);
+    EXPECT_TRUE(pop_up.helper->object().active_self());
+    standing.scene.run(0.15f);
     EXPECT_FALSE(pop_up.helper->object().active_self());
 }
 

@@ -98,7 +98,7 @@ TEST(HeroFightPopUp, ShowsTheGainBesideTheHero) {
     EXPECT_TRUE(pop_up.object().active_self());
     EXPECT_EQ(pop_up.text, "+7");
     EXPECT_EQ(scene.power_label(), "15");
-    scene.run(0.6f);
+    scene.run(hero.combatEffectivenessHelper->shown_seconds + 0.1f);
     EXPECT_FALSE(pop_up.object().active_self());
 }
 

@@ -19,6 +19,7 @@ using test_support::MenuWorld;
 constexpr const char* kChapterButton = "Canvas/menu/buttons/btnChapter";
 constexpr const char* kPanel = "Canvas/chapterLayer/panel";
 constexpr const char* kPageCounter = "Canvas/chapterLayer/panel/pageCount";
+constexpr const char* kTitle = "Canvas/chapterLayer/panel/title/label";
 constexpr const char* kLeft = "Canvas/chapterLayer/panel/btnLeft";
 constexpr const char* kRight = "Canvas/chapterLayer/panel/btnRight";
 
@@ -105,6 +106,36 @@ TEST(ChapterList, opensOnThePageOfTheCurrentLevelWithItsLooks) {
                                                       : "menu/chapter_cell_locked";
         EXPECT_EQ(o.get_component<engine::Image>()->sprite, look);
     }
+}
+
+TEST(ChapterList, itsRibbonNamesTheModeItLists) {
+    struct Case {
+        int chapter_type;
+        const char* title;
+    };
+    for (const Case& c : std::vector<Case>{{0, "占领模式 · 关卡"}, {1, "连线模式 · 关卡"}}) {
+        SCOPED_TRACE(c.chapter_type);
+        MenuWorld menu;
+        shape(menu, 15, 12);
+        menu.record().chapter_type = c.chapter_type;
+        menu.enter_main();
+        menu.press(kChapterButton);
+        EXPECT_EQ(menu.text(kTitle), c.title);
+    }
+}
+
+TEST(ChapterList, itsRibbonFollowsAModeSwitch) {
+    MenuWorld menu;
+    shape(menu, 15, 12);
+    menu.enter_main();
+    menu.press(kChapterButton);
+    ASSERT_EQ(menu.text(kTitle), "占领模式 · 关卡");
+    menu.press("Canvas/chapterLayer/panel/btnClose");
+    menu.seconds(0.5f);
+    menu.press("Canvas/menu/modeGroup/btnLine");
+    ASSERT_EQ(menu.record().chapter_type, 1);
+    menu.press(kChapterButton);
+    EXPECT_EQ(menu.text(kTitle), "连线模式 · 关卡");
 }
 
 TEST(ChapterList, arrowsWrapAround) {

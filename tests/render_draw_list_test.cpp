@@ -356,6 +356,10 @@ TEST_F(DrawListTest, TextsCarryTheirBoxFontAndColourRuns) {
                 "the box's top-left corner");
     expect_near(item.text.box_to_window.apply(Vec3(400, 100)).xy(), {270.0f + 200.0f, 480.0f + 50.0f},
                 "its bottom-right corner");
+    EXPECT_FALSE(item.text.outline) << "a UI text has no rim unless it asks for one";
+    text.outline = true;
+    const DrawList rimmed = draw();
+    EXPECT_TRUE(item_of(rimmed, "title").text.outline);
 }
 
 TEST_F(DrawListTest, WorldLabelsAreCentredOnTheirObjectAtTheirCharacterSize) {

@@ -250,4 +250,19 @@ TEST_F(ScenarioScreens, aVideoDoublesTheCoinsOfAWinOnce) {
     EXPECT_EQ(test_support::texts_at(run, "Canvas/success/panel/coins").back(), "90");
 }
 
+// The won screen offers only what answers: the buttons it draws do something,
+// and the two that nothing answers are not there to press.
+TEST_F(ScenarioScreens, theWonScreenDrawsNoButtonThatDoesNothing) {
+    for (const char* dead : {"Canvas/success/panel/moreGame", "Canvas/success/panel/appraise"}) {
+        SCOPED_TRACE(dead);
+        const PlayedRun run = play(
+            test_support::followed_by(win_script(), Json::array({Json{{"wait", 1}}, Json{{"press", dead}}})));
+        EXPECT_EQ(run.outcome.exit_code, Quillon::kRunScriptFailed);
+        EXPECT_NE(run.outcome.message.find(dead), std::string::npos) << run.outcome.message;
+    }
+    const PlayedRun next = play(test_support::followed_by(
+        win_script(), Json::parse(R"([{"wait": 1}, {"press": "Canvas/success/panel/next"}, {"wait": 1}])")));
+    ASSERT_EQ(next.outcome.exit_code, Quillon::kRunFinished) << next.outcome.message;
+}
+
 }  // namespace

@@ -63,7 +63,7 @@ struct ResultCase {
     int hero_power;  // 10 wins, 3 loses to the guard
     std::vector<std::string> taps;
     const char* restart_button;
-    int restart_sounds;  // the HUD's restart sound; the failed screen's replay plays none
+    int restart_sounds;  // the restart sound, which both ways back into the level play
 };
 
 void PrintTo(const ResultCase& c, std::ostream* out) {
@@ -72,7 +72,7 @@ void PrintTo(const ResultCase& c, std::ostream* out) {
 
 const ResultCase kResults[] = {
     {"the won screen's restart", 10, {"guard", "pair"}, "Canvas/success/panel/restart", 1},
-    {"the failed screen's replay", 3, {"guard"}, "Canvas/failed/panel/replay", 0},
+    {"the failed screen's replay", 3, {"guard"}, "Canvas/failed/panel/replay", 1},
 };
 
 class ScenarioTutorialResult : public ::testing::TestWithParam<ResultCase> {};

@@ -185,7 +185,9 @@ TEST(ScreensResult, EverySecondReplayFromTheFailedScreenIsFollowedByAnInterstiti
         scene.data().remove_ads = c.remove_ads;
         scene.start();
         scene.hud().show_failed();
+        scene.clear_sounds();
         scene.lost().on_click_replay();
+        EXPECT_EQ(scene.sounds(), (std::vector<std::string>{"重新开始"}));
         EXPECT_EQ(scene.ads().interstitials, 0) << "the advert follows the reload";
         scene.run(0.5f);
         EXPECT_EQ(scene.loaded_scenes(), (std::vector<std::string>{"map_0_3"}));

@@ -300,6 +300,7 @@ class Builder {
         item.text.alignment = text.alignment;
         item.text.box_size = (e.rect_max - e.rect_min) * s;
         item.text.wrap = true;
+        item.text.outline = text.outline;
         item.text.box_to_window =
             e.local_to_window * Affine{1.0f / s, 0, 0, -1.0f / s, e.rect_min.x, e.rect_max.y};
         out.push_back(std::move(item));

@@ -59,6 +59,7 @@ class Text : public ComponentOf<Text> {
     int font_size = 14;
     TextAlignment alignment = TextAlignment::upper_left;
     bool rich_text = true;
+    bool outline = false;  // a dark rim, for texts over busy or light ground
 
     // What a renderer draws: the colour tags applied (runs without a colour
     // of their own take `color`), or the whole text as one run.
@@ -73,6 +74,7 @@ class Text : public ComponentOf<Text> {
         v("font_size", font_size);
         v("alignment", alignment);
         v("rich_text", rich_text);
+        v("outline", outline);
     }
 
   private:

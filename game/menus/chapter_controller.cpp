@@ -54,6 +54,7 @@ void ChapterController::update_chapter() {
 
 void ChapterController::open_chapter() {
     play_sound(Quillon::main_click);
+    update_title();
     choice_page(mode_level_counter(player_data()) / kLevelsPerPage);
 }
 
@@ -85,6 +86,12 @@ void ChapterController::update_page_count() {
 
 // The arrows wrap around. A page number outside the pages (none chosen yet,
 // or left from the other mode's longer list) counts as past the last page.
+void ChapterController::update_title() {
+    if (engine::Text* title = title_text.get()) {
+        title->text = player_data().chapter_type != 0 ? "连线模式 · 关卡" : "占领模式 · 关卡";
+    }
+}
+
 void ChapterController::on_click_left() {
     play_sound(Quillon::main_click);
     if (page_count <= 0) return;
@@ -116,6 +123,7 @@ bool ChapterController::on_message(std::string_view name) {
 void ChapterController::remap_references(const engine::CloneMap& map) {
     map.remap(page_papa);
     map.remap(page_count_text);
+    map.remap(title_text);
     map.remap(page_fab);
 }
 

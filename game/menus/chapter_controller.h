@@ -26,13 +26,15 @@ class ChapterController : public engine::ComponentOf<ChapterController> {
     int choice_page_count = kNoPageChosen;
     engine::ObjectRef page_papa;  // parent of the pages
     engine::Ref<engine::Text> page_count_text;
-    engine::ObjectRef page_fab;  // a page, with ChapterPageHelper
+    engine::ObjectRef page_fab;            // a page, with ChapterPageHelper
+    engine::Ref<engine::Text> title_text;  // the ribbon: which mode's levels are listed
 
     template <class V>
     void visit_fields(V& v) {
         v("page_papa", page_papa);
         v("page_count_text", page_count_text);
         v("page_fab", page_fab);
+        v("title_text", title_text);
     }
 
     // Rebuilds every page for the current mode.
@@ -41,6 +43,8 @@ class ChapterController : public engine::ComponentOf<ChapterController> {
     void open_chapter();
     void choice_page(int page_id);
     void update_page_count();
+    // Names the mode the list shows on its ribbon.
+    void update_title();
     void on_click_left();
     void on_click_right();
     void on_click_close();

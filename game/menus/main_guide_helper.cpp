@@ -57,6 +57,15 @@ engine::Routine MainGuideHelper::show_step_later(int shown_step) {
         image->sprite = target_image->sprite;
         image->set_native_size();
     }
+    // The copy says what the real button says (the mode buttons carry their name as a text).
+    if (engine::SceneObject* copy_label = copy->transform().find("label")) {
+        const engine::SceneObject* target_label = target->transform().find("label");
+        const auto* target_text = target_label ? target_label->get_component<engine::Text>() : nullptr;
+        auto* copy_text = copy_label->get_component<engine::Text>();
+        if (copy_text != nullptr) copy_text->text = target_text ? target_text->text : std::string();
+        if (target_label != nullptr)
+            copy_label->transform().set_local_position(target_label->transform().local_position());
+    }
     if (shown_step == 1) {
         copy->transform().set_local_scale(engine::Vec3{1.7f, 1.7f, 1.0f});
         if (engine::SceneObject* level = copy->transform().find("level")) level->set_active(true);

@@ -33,7 +33,7 @@ class GameUIController : public engine::ComponentOf<GameUIController> {
     engine::ObjectRef btn_tips;       // with a child "tips" carrying the badge image
     engine::ObjectRef btn_skip;
     engine::Ref<engine::Animator> success_player;  // "missionSuccessIn", "missionSuccessOut"
-    engine::Ref<engine::Animator> failed_player;   // "missionFailedOut"
+    engine::Ref<engine::Animator> failed_player;   // "missionFailedIn" (its default), "missionFailedOut"
     engine::Ref<bossFightHelper> helper;           // the boss-fight meter
     engine::Ref<engine::Text> chapter;             // the title line
     // The tips badge: 0 while the player holds tips, 1 when none.

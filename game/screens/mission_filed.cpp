@@ -38,6 +38,8 @@ void MissionFiled::play_finished(const engine::FigureCompletion& track) {
 }
 
 void MissionFiled::on_click_replay() {
+    // The same sound as the HUD's restart: every accepted press is heard.
+    play_sound(Quillon::restart);
     if (engine::Animator* screen = animator()) {
         route_out_animation(*screen, "missionFailedOut", "success_and_failed_out_finished_on_restart");
     }
