@@ -86,12 +86,12 @@ const Screen kScreens[] = {
          return test_support::play_target("map_0_1",
                                           then_look(Json::parse(R"([{"wait_until": "idle"}])"), 0.0));
      },
-     "issue 13, item 2: power plates' digits are 9 CSS px"},
+     nullptr},
     {"the won screen",
      [](const auto&, const auto&) {
          return test_support::play_target("map_0_0", then_look(won_first_level(), 2.0));
      },
-     "issue 13, item 2: the plates behind it, and the progress bar's percentage (11.6 CSS px)"},
+     nullptr},
     {"the failed screen",
      [](const auto& content, const auto&) {
          const Json level = weak_hero_level();
@@ -99,7 +99,7 @@ const Screen kScreens[] = {
          script.push_back(Json{{"wait_until", "failed"}});
          return test_support::play_scenario(content, level, then_look(script, 2.0));
      },
-     "issue 13, item 2: the plates behind it"},
+     nullptr},
 };
 
 class ScenarioSeenScreen : public ::testing::TestWithParam<Screen> {
@@ -148,19 +148,19 @@ Json menu_then(const char* button) {
 
 const Panel kPanels[] = {
     {"the chapter list", [] { return menu_then("Canvas/menu/buttons/btnChapter"); }, "",
-     "Canvas/chapterLayer/panel/title", nullptr, "issue 13, item 3: the chapter list's ribbon is blank"},
+     "Canvas/chapterLayer/panel/title", nullptr, nullptr},
     {"the wardrobe", [] { return menu_then("Canvas/menu/buttons/btnSkin"); }, "",
      "Canvas/skinLayer/panel/title", nullptr, "issue 13, item 3: the wardrobe's ribbon is blank"},
     {"the settings", [] { return menu_then("Canvas/menu/buttons/btnSet"); }, "",
-     "Canvas/setLayer/panel/title", nullptr, "issue 13, item 3: the settings' ribbon is blank"},
+     "Canvas/setLayer/panel/title", nullptr, nullptr},
     {"the remove-ads panel", [] { return menu_then("Canvas/menu/buttons/btnRemoveAd"); }, "",
      "Canvas/removeADTips/panel/title", nullptr,
      "issue 13, items 3 and 6: the remove-ads panel has no title"},
     {"the won screen", [] { return then_look(won_first_level(), 2.0); }, "map_0_0",
-     "Canvas/success/panel/banner", nullptr, "issue 13, items 3 and 4: the won screen's ribbon has no word"},
+     "Canvas/success/panel/banner", nullptr, nullptr},
     {"the skin offer", [] { return then_look(won_first_level(), 2.0); }, "map_0_0",
      "Canvas/success/panel/videoSkin/panel/title", [](Json& record) { record["video_skin_step"] = 90; },
-     "issue 13, item 3: the skin offer's ribbon is blank"},
+     nullptr},
 };
 
 class ScenarioSeenPanel : public ::testing::TestWithParam<Panel> {
