@@ -18,6 +18,7 @@
 #include "frontends/desktop/game_launch.h"
 #include "frontends/desktop/offscreen_game.h"
 #include "game/app/command_line.h"
+#include "game/app/game_name.h"
 #include "game/app/script_player.h"
 
 namespace quillon_app {
@@ -38,7 +39,7 @@ std::string renderer_name(SDL_Renderer* renderer, bool& vsync) {
 
 void play_in_window(const AppOptions& options, FrameReport::Clock::time_point launched) {
     engine::SdlPlatform::Options desktop;
-    desktop.window = {"Quillon", options.width, options.height};
+    desktop.window = {Quillon::kGameName, options.width, options.height};
     desktop.sprite_folder =
         (options.content.empty() ? std::filesystem::path(QUILLON_CONTENT_DIR) : options.content) / "sprites";
     desktop.font_file = require_cjk_font();
