@@ -3,65 +3,15 @@
 // its clock stands. And a setting saved in one launch is drawn in the next.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "engine/backends/headless/headless_platform.h"
-#include "engine/core/scene_object.h"
-#include "engine/render/ui_layout.h"
 #include "engine/ui/image.h"
-#include "engine/world/world.h"
-#include "game/app/game_app.h"
-#include "tests/support/data_fresh_statics.h"
+#include "tests/support/app_on_headless.h"
 #include "tests/support/prefs_temp_folder.h"
 
 namespace {
 
-class AppOnHeadless : public test_support::FreshGameStatics {
-  protected:
-    // A launch of the game on `platform`, played to the main menu.
-    std::unique_ptr<Quillon::GameApp> launch(engine::HeadlessPlatform& on, const std::string& level = {}) {
-        engine::WorldOptions options;
-        options.seed = 1;
-        options.audio = on.make_audio();
-        options.preferences = on.make_preferences();
-        auto app = std::make_unique<Quillon::GameApp>(std::move(options));
-        app->start(level);
-        if (level.empty()) {
-            play(on, *app, 2.5);
-            tap(on, *app, "Canvas/start screen/btnStart");
-            play(on, *app, 0.5);
-        } else {
-            play(on, *app, 1.0);
-        }
-        return app;
-    }
-    // Frames as a front end plays them: the platform's input, then the frame.
-    static void play(engine::HeadlessPlatform& on, Quillon::GameApp& app, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
-            ASSERT_TRUE(app.take_input(on));
-            app.frame(Quillon::kFrameSeconds);
-        }
-    }
-    // A finger on the centre of the shown object at `path`.
-    static void tap(engine::HeadlessPlatform& on, Quillon::GameApp& app, const std::string& path) {
-        const engine::SceneObject* object = app.world().find(path);
-        ASSERT_NE(object, nullptr) << path;
-        const std::optional<engine::Vec2> centre =
-            engine::ui_centre_of(app.world(), app.pointer().layout(), *object);
-        ASSERT_TRUE(centre.has_value()) << path;
-        on.queue_press(*centre);
-        on.queue_release(*centre);
-        play(on, app, 1.0 / 60.0);
-    }
-    static bool shown(const Quillon::GameApp& app, const std::string& path) {
-        const engine::SceneObject* o = app.world().find(path);
-        return o != nullptr && o->active_in_hierarchy();
-    }
-
-    engine::HeadlessPlatform platform{{}};
-};
+using test_support::AppOnHeadless;
 
 TEST_F(AppOnHeadless, aBackClosesTheOpenPanelAndASecondOneFindsNothingToClose) {
     struct Case {
@@ -93,6 +43,7 @@ TEST_F(AppOnHeadless, aBackClosesTheOpenPanelAndASecondOneFindsNothingToClose) {
 }
 
 TEST_F(AppOnHeadless, aBackInALevelGoesHomeAsTheHomeButtonDoes) {
+    engine::HeadlessPlatform platform{{}};
     const auto app = launch(platform, "map_0_2");
     ASSERT_EQ(app->world().scene_name(), "map_0_2");
     platform.queue_back();
@@ -101,6 +52,7 @@ TEST_F(AppOnHeadless, aBackInALevelGoesHomeAsTheHomeButtonDoes) {
 }
 
 TEST_F(AppOnHeadless, theClockStandsWhileTheAppRestsAndGoesOnFromThere) {
+    engine::HeadlessPlatform platform{{}};
     const auto app = launch(platform, "map_0_2");
     const double before = app->world().clock().time();
     platform.queue_resting(true);
