@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/render/ui_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/app/game_name.h"
 #include "game/data/quillon.h"
 #include "game/services/component_calls.h"
 #include "tests/support/app_on_headless.h"
@@ -47,6 +50,30 @@ float lowest_row_of(Quillon::GameApp& app, const std::string& path) {
             lowest = std::max(lowest, e.local_to_window.apply(engine::Vec3{corner.x, corner.y, 0.0f}).y);
     }
     return lowest;
+}
+
+TEST_F(AppOnHeadless, theStartScreenAndThePageSayTheGamesName) {
+    engine::HeadlessPlatform phone{{kPhone, std::nullopt}};
+    engine::WorldOptions options;
+    options.audio = phone.make_audio();
+    options.preferences = phone.make_preferences();
+    Quillon::GameApp app(std::move(options));
+    app.start();
+    play(phone, app, 0.5);
+    const engine::SceneObject* name = app.world().find("Canvas/start screen/gameName/label");
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->active_in_hierarchy());
+    EXPECT_EQ(name->get_component<engine::Text>()->text, Quillon::kGameName);
+    const std::optional<engine::Vec2> centre = centre_of(app, "Canvas/start screen/gameName/label");
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_TRUE(
+        under(app.pointer().target_at(*centre).object, app.world().find("Canvas/start screen/gameName")))
+        << "nothing covers the name";
+
+    std::ifstream page(test_support::shipped_content().parent_path() / "web/index.html");
+    std::stringstream text;
+    text << page.rdbuf();
+    EXPECT_NE(text.str().find(std::string("<title>") + Quillon::kGameName + "</title>"), std::string::npos);
 }
 
 TEST_F(AppOnHeadless, everyMenuPanelLiesAboveTheBannerAndCoversTheMenuBehindIt) {
