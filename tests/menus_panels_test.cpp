@@ -43,8 +43,7 @@ TEST(MenusPanelsSettings, TheMusicSwitchStopsAndRestartsTheMusic) {
     w.record().music_state = false;
     w.enter_main();
     w.open("btnSet");
-    // The music switch keeps its scene look until pressed.
-    EXPECT_EQ(sprite(w, kMusicSwitch), "menu/switch_on");
+    EXPECT_EQ(sprite(w, kMusicSwitch), "menu/switch_off") << "drawn from the record when the panel opens";
     w.press(kMusicSwitch);
     EXPECT_TRUE(w.stored_record()["music_state"].get<bool>());
     EXPECT_EQ(sprite(w, kMusicSwitch), "menu/switch_on");

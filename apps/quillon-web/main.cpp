@@ -68,7 +68,8 @@ class WebGame {
         const double seconds = emscripten_get_now() / 1000.0;
         const double elapsed = last_ < 0.0 ? 1.0 / 60.0 : std::clamp(seconds - last_, 0.0, kLongestFrame);
         last_ = seconds;
-        platform_.pump(app_->pointer());
+        app_->take_input(platform_);
+        if (app_->resting()) return;
         app_->frame(static_cast<float>(elapsed));
         watcher_.observe(*world_, trace_writer_);
         keep_trace_bounded();
@@ -79,6 +80,9 @@ class WebGame {
         using Kind = engine::WebPlatform::PointerKind;
         platform_.queue(kind == 0 ? Kind::press : kind == 1 ? Kind::move : Kind::release, at);
     }
+
+    void back() { platform_.queue_back(); }
+    void resting(bool hidden) { platform_.set_resting(hidden); }
 
     const std::string& trace() {
         trace_text_ = trace_.str();
@@ -166,6 +170,16 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void quillon_web_pointer(int kind, float x, float y) {
     if (game != nullptr) game->pointer(kind, {x, y});
+}
+
+// The browser's back gesture or button.
+EMSCRIPTEN_KEEPALIVE void quillon_web_back() {
+    if (game != nullptr) game->back();
+}
+
+// The page is hidden (1) or shown again (0).
+EMSCRIPTEN_KEEPALIVE void quillon_web_hidden(int hidden) {
+    if (game != nullptr) game->resting(hidden != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quillon_web_trace() {

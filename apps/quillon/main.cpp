@@ -18,6 +18,7 @@
 #include "frontends/desktop/game_launch.h"
 #include "frontends/desktop/offscreen_game.h"
 #include "game/app/command_line.h"
+#include "game/app/game_name.h"
 #include "game/app/script_player.h"
 
 namespace quillon_app {
@@ -38,7 +39,7 @@ std::string renderer_name(SDL_Renderer* renderer, bool& vsync) {
 
 void play_in_window(const AppOptions& options, FrameReport::Clock::time_point launched) {
     engine::SdlPlatform::Options desktop;
-    desktop.window = {"Quillon", options.width, options.height};
+    desktop.window = {Quillon::kGameName, options.width, options.height};
     desktop.sprite_folder =
         (options.content.empty() ? std::filesystem::path(QUILLON_CONTENT_DIR) : options.content) / "sprites";
     desktop.font_file = require_cjk_font();
@@ -61,7 +62,14 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
 
     const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    while (platform->pump(app->pointer())) {
+    while (app->take_input(*platform)) {
+        if (app->resting()) {
+            // Minimised or out of focus: the clock and the sound stand (the
+            // platform paused its output); the time away is never played.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         // A stall (a dragged window, a debugger) is not played as one long frame.
         const double elapsed = std::min(static_cast<double>(now - last) / ticks_per_second, 0.1);

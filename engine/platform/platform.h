@@ -28,6 +28,15 @@ class Platform {
     // Hands what the player did since the last call to `pointer`, in
     // drawable pixels. False once the player has closed the app.
     virtual bool pump(UiPointer& pointer) = 0;
+    // What the player asked of the app itself, apart from pointing, as the
+    // last pump left it: a "back" (a back key, the browser's back) is taken
+    // once; `resting` holds while the app is out of sight or out of focus,
+    // when its clock stands. The platform quiets its own sound meanwhile.
+    struct AppRequests {
+        int back = 0;
+        bool resting = false;
+    };
+    virtual AppRequests take_app_requests() = 0;
     // Paints one frame's list and shows it.
     virtual void present(const DrawList& list) = 0;
     // Made once, for the world.

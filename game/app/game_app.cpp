@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_files.h"
+#include "game/app/back_request.h"
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
 #include "game/content/line_level_scene.h"
@@ -88,6 +89,14 @@ void GameApp::start(const std::string& target, const StartHooks& hooks) {
     }
     load_now(name, hooks);
     started_scene_ = name;
+}
+
+bool GameApp::take_input(engine::Platform& platform) {
+    const bool open = platform.pump(pointer_);
+    const engine::Platform::AppRequests requests = platform.take_app_requests();
+    resting_ = requests.resting;
+    for (int i = 0; i < requests.back; ++i) press_back(*world_, pointer_);
+    return open;
 }
 
 engine::DrawList GameApp::picture(engine::Vec2 window) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/platform/platform.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/ui_pointer.h"
 #include "engine/world/world.h"
@@ -63,8 +64,19 @@ class GameApp {
     const std::string& started_scene() const { return started_scene_; }
     const std::optional<std::filesystem::path>& started_file() const { return started_file_; }
 
-    // One frame of play.
-    void frame(float seconds) { world_->run_frame(seconds); }
+    // Takes what the player did since the last call from `platform`: the
+    // pointer's events, each "back" (press_back: the top panel's close, or
+    // in a level the way home) and whether the app rests. False once the
+    // player has closed the app.
+    bool take_input(engine::Platform& platform);
+    // Out of sight or focus: the clock stands until the app comes back, and
+    // goes on from where it stood.
+    bool resting() const { return resting_; }
+
+    // One frame of play; none while the app rests.
+    void frame(float seconds) {
+        if (!resting_) world_->run_frame(seconds);
+    }
     // What a window of `window` pixels shows now: the game, the simulated
     // adverts over it and the button pressed.
     engine::DrawList picture(engine::Vec2 window);
@@ -75,6 +87,7 @@ class GameApp {
     std::unique_ptr<engine::World> world_;
     engine::UiPointer pointer_;
     std::string started_scene_;
+    bool resting_ = false;
     std::optional<std::filesystem::path> started_file_;
 };
 

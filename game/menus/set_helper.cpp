@@ -14,9 +14,10 @@ void show_switch(const engine::Ref<engine::Image>& image, const std::array<std::
 }  // namespace
 
 void SetHelper::start() {
-    // Only the sound switch: the music switch keeps its scene look until it
-    // is first pressed.
+    // Both switches from the record: a relaunch with the music off must not
+    // show it on.
     update_sound_state();
+    update_music_state();
 }
 
 void SetHelper::update_sound_state() {

@@ -39,6 +39,8 @@ bool SkinItem::init_self(int new_index, SkinLayerHelper* new_papa) {
     const SkinMessage& skin = skins[static_cast<std::size_t>(index)];
     if (check_prompt_box) check_prompt_box->set_active(false);
     if (engine::Text* price = selling.get()) price->object().set_active(false);
+    if (engine::Text* name = title.get(); name != nullptr && papa.get() != nullptr)
+        name->text = papa->title_of(index);
 
     std::string portrait = "head/" + std::to_string(index);
     if (skin.skin_unlock) {
@@ -131,6 +133,7 @@ void SkinItem::on_click_get() {
     data.coin -= skin.skin_unlock_need;
     data.save();
     if (MainController* menu = MainController::instance.get()) menu->update_coin();
+    if (SkinLayerHelper* panel = papa.get()) panel->update_coin();
     unlock_skin_success();
 }
 
@@ -154,6 +157,7 @@ void SkinItem::remap_references(const engine::CloneMap& map) {
     map.remap(papa);
     map.remap(check_prompt_box);
     map.remap(selling);
+    map.remap(title);
     map.remap(head);
     map.remap(get_btn);
     map.remap(back);

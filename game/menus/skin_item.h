@@ -24,6 +24,7 @@ class SkinItem : public engine::ComponentOf<SkinItem> {
     int index = 0;                       // the skin's index in skinMessage
     engine::ObjectRef check_prompt_box;  // highlight: selected or equipped
     engine::Ref<engine::Text> selling;   // the price in coins
+    engine::Ref<engine::Text> title;     // the skin's name
     engine::Ref<engine::Image> head;     // the portrait
     engine::Ref<engine::Image> get_btn;  // the action button
     engine::Ref<engine::Image> back;     // background
@@ -41,6 +42,7 @@ class SkinItem : public engine::ComponentOf<SkinItem> {
         v("index", index);
         v("check_prompt_box", check_prompt_box);
         v("selling", selling);
+        v("title", title);
         v("head", head);
         v("get_btn", get_btn);
         v("back", back);

@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/figures/figure.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/world/world.h"
 #include "game/data/quillon.h"
 #include "game/menus/skin_item.h"
@@ -22,6 +23,16 @@ void SkinLayerHelper::start() {
         const auto rows = std::ceil(static_cast<float>(data.skinMessage->size()) / 3.0f);
         rect->size.y = rows * kRowHeight;
     }
+    update_coin();
+}
+
+void SkinLayerHelper::update_coin() {
+    if (engine::Text* coins = coin_text.get()) coins->text = std::to_string(player_data().coin);
+}
+
+std::string SkinLayerHelper::title_of(int index) const {
+    if (index < 0 || index >= static_cast<int>(skin_titles.size())) return {};
+    return skin_titles[static_cast<std::size_t>(index)];
 }
 
 void SkinLayerHelper::update_layer() {
@@ -34,6 +45,7 @@ void SkinLayerHelper::update_layer() {
     // A redraw replaces the cells: the grid's children stay one per skin, in
     // list order, which is how cells are found again by index.
     while (grid->transform().child_count() > 0) world().destroy_immediate(*grid->transform().child(0));
+    update_coin();
 
     const int skins = static_cast<int>(player_data().skinMessage->size());
     for (int i = 0; i < skins; ++i) {
@@ -103,6 +115,7 @@ void SkinLayerHelper::remap_references(const engine::CloneMap& map) {
     map.remap(skin_item);
     map.remap(skin_count);
     map.remap(player);
+    map.remap(coin_text);
 }
 
 }  // namespace Quillon

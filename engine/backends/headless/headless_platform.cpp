@@ -24,10 +24,25 @@ bool HeadlessPlatform::pump(UiPointer& pointer) {
             case Event::Kind::release:
                 pointer.release(e.at);
                 break;
+            case Event::Kind::back:
+                ++requests_.back;
+                break;
+            case Event::Kind::rest:
+                requests_.resting = true;
+                break;
+            case Event::Kind::wake:
+                requests_.resting = false;
+                break;
         }
     }
     queued_.clear();
     return open_;
+}
+
+Platform::AppRequests HeadlessPlatform::take_app_requests() {
+    const AppRequests taken = requests_;
+    requests_.back = 0;
+    return taken;
 }
 
 void HeadlessPlatform::present(const DrawList& list) {

@@ -42,11 +42,18 @@ class HeadlessPlatform : public Platform {
     void present(const DrawList& list) override;
     std::unique_ptr<AudioDevice> make_audio() override;
     std::unique_ptr<PreferenceStore> make_preferences() override;
+    AppRequests take_app_requests() override;
 
     // Input for the next pump, in drawable pixels.
     void queue_press(Vec2 at) { queued_.push_back({Event::Kind::press, at}); }
     void queue_move(Vec2 at) { queued_.push_back({Event::Kind::move, at}); }
     void queue_release(Vec2 at) { queued_.push_back({Event::Kind::release, at}); }
+    // A back key or gesture, for the next pump.
+    void queue_back() { queued_.push_back({Event::Kind::back, {}}); }
+    // The app goes out of sight or focus (true) or comes back (false) at the next pump.
+    void queue_resting(bool resting) {
+        queued_.push_back({resting ? Event::Kind::rest : Event::Kind::wake, {}});
+    }
     // The player closes the app: the next pump says so.
     void close() { open_ = false; }
 
@@ -56,7 +63,7 @@ class HeadlessPlatform : public Platform {
 
   private:
     struct Event {
-        enum class Kind { press, move, release };
+        enum class Kind { press, move, release, back, rest, wake };
         Kind kind;
         Vec2 at;
     };
@@ -66,6 +73,7 @@ class HeadlessPlatform : public Platform {
     Log* log_;
     std::vector<Event> queued_;
     bool open_ = true;
+    AppRequests requests_;
     PaintCounts painted_;
     std::vector<std::string> refused_;  // said once each
 };

@@ -30,6 +30,8 @@ class SdlAudioDevice : public AudioDevice {
 
     bool is_open() const { return device_ != 0; }
     const std::string& open_error() const { return open_error_; }
+    // SDL's id of the open output (0: none), for the platform to pause it.
+    std::uint32_t output_id() const { return device_; }
     // Master volume in [0, 1] over everything the device plays.
     void set_volume(float volume);
 

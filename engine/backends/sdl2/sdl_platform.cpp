@@ -1,5 +1,7 @@
 #include "engine/backends/sdl2/sdl_platform.h"
 
+#include <SDL.h>
+
 #include <iostream>
 
 #include "engine/backends/sdl2/sdl_audio_device.h"
@@ -15,7 +17,19 @@ SdlPlatform::SdlPlatform(const Options& options)
 std::unique_ptr<AudioDevice> SdlPlatform::make_audio() {
     auto speaker = std::make_unique<SdlAudioDevice>();
     if (!speaker->is_open()) std::cerr << "quillon: no sound: " << speaker->open_error() << '\n';
+    audio_output_ = speaker->output_id();
     return speaker;
+}
+
+Platform::AppRequests SdlPlatform::take_app_requests() {
+    AppRequests requests;
+    requests.back = window_.take_back_requests();
+    requests.resting = window_.resting();
+    if (audio_output_ != 0 && requests.resting != output_paused_) {
+        SDL_PauseAudioDevice(audio_output_, requests.resting ? 1 : 0);
+        output_paused_ = requests.resting;
+    }
+    return requests;
 }
 
 std::unique_ptr<PreferenceStore> SdlPlatform::make_preferences() {

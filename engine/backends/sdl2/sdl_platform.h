@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@ class SdlPlatform : public Platform {
     }
     std::unique_ptr<AudioDevice> make_audio() override;
     std::unique_ptr<PreferenceStore> make_preferences() override;
+    // While the window rests, the sound output made here pauses with it.
+    AppRequests take_app_requests() override;
 
     // present() in its two halves, for a frame report that times the work
     // apart from the wait for the display.
@@ -45,6 +48,8 @@ class SdlPlatform : public Platform {
     SdlWindow window_;
     SdlPainter painter_;
     std::filesystem::path preference_folder_;
+    std::uint32_t audio_output_ = 0;  // SDL's id of the output make_audio opened; the world owns the device
+    bool output_paused_ = false;
 };
 
 }  // namespace engine

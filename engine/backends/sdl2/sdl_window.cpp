@@ -82,14 +82,51 @@ void SdlWindow::handle(const SDL_Event& event, UiPointer& pointer) {
             open_ = false;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) open_ = false;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    open_ = false;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                default:
+                    break;
+            }
             pointer.set_window_size(drawable);
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) toggle_fullscreen();
-            if (event.key.keysym.sym == SDLK_ESCAPE &&
-                (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-                toggle_fullscreen();
+            if (event.key.repeat != 0) break;
+            switch (event.key.keysym.sym) {
+                case SDLK_F11:
+                    toggle_fullscreen();
+                    break;
+                case SDLK_ESCAPE:
+                    // Esc first leaves fullscreen, as everywhere on the desktop.
+                    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+                        toggle_fullscreen();
+                    } else {
+                        ++back_requests_;
+                    }
+                    break;
+                case SDLK_BACKSPACE:
+                case SDLK_AC_BACK:
+                    ++back_requests_;
+                    break;
+                default:
+                    break;
+            }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
@@ -126,6 +163,12 @@ void SdlWindow::handle(const SDL_Event& event, UiPointer& pointer) {
         default:
             break;
     }
+}
+
+int SdlWindow::take_back_requests() {
+    const int taken = back_requests_;
+    back_requests_ = 0;
+    return taken;
 }
 
 void SdlWindow::present() {

@@ -15,7 +15,9 @@ class UiPointer;
 // The desktop window: portrait, resizable, sharp on high-density screens
 // (it draws in drawable pixels, which may be more than the window's size in
 // screen points), with vsync. F11 toggles fullscreen; closing it asks the
-// loop to stop. Mouse and the first finger become one pointer.
+// loop to stop. Mouse and the first finger become one pointer. Esc (when not
+// leaving fullscreen), Backspace and a device's back key ask the game to go
+// back; the window rests while it is minimised, hidden or out of focus.
 class SdlWindow {
   public:
     struct Options {
@@ -36,6 +38,9 @@ class SdlWindow {
     // `pointer` in drawable pixels. False once the window has been closed.
     bool pump(UiPointer& pointer);
     void present();
+    // Back requests since the last call.
+    int take_back_requests();
+    bool resting() const { return minimised_ || !focused_; }
 
   private:
     void handle(const SDL_Event& event, UiPointer& pointer);
@@ -45,6 +50,9 @@ class SdlWindow {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool open_ = true;
+    int back_requests_ = 0;
+    bool minimised_ = false;  // minimised or hidden
+    bool focused_ = true;
     long long finger_ = -1;  // the finger that is the pointer, while one is down
 };
 

@@ -363,6 +363,32 @@ mergeInto(LibraryManager.library, {
       canvas.addEventListener(name, (event) => event.preventDefault(), { passive: false });
     }
     window.addEventListener('keydown', () => QuillonPage.resumeAudio(), { once: true });
+    // Back, as on a phone: the page keeps one history entry of its own, so the
+    // browser's back gesture or button comes here (and the entry is put back)
+    // instead of leaving the game. Esc and Backspace do the same.
+    const trap = () => history.pushState({ quillon: true }, '');
+    if (!(history.state && history.state.quillon)) trap();
+    window.addEventListener('popstate', () => {
+      Module['_quillon_web_back']();
+      trap();
+    });
+    window.addEventListener('keydown', (event) => {
+      if ((event.key === 'Escape' || event.key === 'Backspace') && !event.repeat) {
+        event.preventDefault();
+        Module['_quillon_web_back']();
+      }
+    });
+    // A hidden page rests: its clock stands and its sound is suspended.
+    document.addEventListener('visibilitychange', () => {
+      Module['_quillon_web_hidden'](document.hidden ? 1 : 0);
+      const audio = QuillonPage.audio;
+      if (!audio) return;
+      if (document.hidden) {
+        if (audio.state === 'running') audio.suspend();
+      } else {
+        audio.resume();
+      }
+    });
   },
 
   quillon_storage_get: function (key) {

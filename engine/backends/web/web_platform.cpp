@@ -29,6 +29,12 @@ bool WebPlatform::pump(UiPointer& pointer) {
     return true;  // a page is closed with its tab, not by the game
 }
 
+Platform::AppRequests WebPlatform::take_app_requests() {
+    const AppRequests taken = requests_;
+    requests_.back = 0;
+    return taken;
+}
+
 std::unique_ptr<AudioDevice> WebPlatform::make_audio() {
     return std::make_unique<WebAudioDevice>();
 }

@@ -20,9 +20,14 @@ class WebPlatform : public Platform {
     void present(const DrawList& list) override { painter_.paint(list); }
     std::unique_ptr<AudioDevice> make_audio() override;
     std::unique_ptr<PreferenceStore> make_preferences() override;
+    AppRequests take_app_requests() override;
 
     // From the page, in canvas pixels.
     void queue(PointerKind kind, Vec2 at) { queued_.push_back({kind, at}); }
+    // The browser's back, and the page hidden or shown (its sound is
+    // suspended with it, by the page's own handler).
+    void queue_back() { ++requests_.back; }
+    void set_resting(bool hidden) { requests_.resting = hidden; }
 
   private:
     struct Event {
@@ -32,6 +37,7 @@ class WebPlatform : public Platform {
     WebPainter painter_;
     Vec2 drawable_;
     std::vector<Event> queued_;
+    AppRequests requests_;
 };
 
 }  // namespace engine
