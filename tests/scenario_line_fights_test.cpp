@@ -32,7 +32,7 @@ class LineGroupFight : public testing::TestWithParam<GroupCase> {};
 TEST_P(LineGroupFight, IsDecidedAgainstTheSummedPower) {
     const GroupCase& c = GetParam();
     Json level = line_level_with(
-        "FIGHT", c.power, Json::array({line_enemy("raider", 2.75, 2, 4), line_enemy("scout", 4, 4.5, 5)}));
+        "FIGHT", c.power, Json::array({line_enemy("raider", 2.75, 2, 4), line_enemy("scout", 2.8, 4.3, 5)}));
     level["hero"]["soldiers"] = 2;
     test_support::ContentFolder content;
     const auto run =
