@@ -3,7 +3,7 @@
 // file names for that step (a checkpoint to tap, or the light to press and
 // the light to release a rope over), on the screen, and the places shown
 // while the level waits for the player are the solution's next moves in
-// order. The level checker refuses a tutorial step that names nothing.
+// order, each move a step shows among them. The level checker refuses a tutorial step that names nothing.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,7 +31,8 @@ struct TutorialLevel {
     Json script;
     // The moves the player makes, in order: one name a tap, two a drag.
     std::vector<std::vector<std::string>> moves;
-    std::string place_prefix;  // where the targets' objects are: "map/" or "map/lights/"
+    // Where the targets' objects are: "map/", or "map/lights/" and "map/marshalPoint/".
+    std::vector<std::string> place_prefixes;
 };
 
 void PrintTo(const TutorialLevel& level, std::ostream* out) {
@@ -45,16 +46,22 @@ std::vector<TutorialLevel> shipped_tutorial_levels() {
         if (!level.tutorial) continue;
         std::vector<std::vector<std::string>> moves;
         for (const std::string& tip : level.tips) moves.push_back({tip});
-        levels.push_back({"map_0_" + std::to_string(i), *level.tutorial,
-                          Quillon::tap_script(level, level.tips, true), moves, "map/"});
+        levels.push_back({"map_0_" + std::to_string(i),
+                          *level.tutorial,
+                          Quillon::tap_script(level, level.tips, true),
+                          moves,
+                          {"map/"}});
     }
     for (int i : test_support::shipped_line_level_indexes()) {
         const Quillon::LineLevelFile level = test_support::shipped_line_level(i);
         if (!level.tutorial) continue;
         std::vector<std::vector<std::string>> moves;
         for (const Quillon::RopeMove& move : level.solution) moves.push_back({move[0], move[1]});
-        levels.push_back({"map_1_" + std::to_string(i), *level.tutorial,
-                          Quillon::solution_script(level.solution), moves, "map/lights/"});
+        levels.push_back({"map_1_" + std::to_string(i),
+                          *level.tutorial,
+                          Quillon::solution_script(level.solution),
+                          moves,
+                          {"map/lights/", "map/marshalPoint/"}});
     }
     return levels;
 }
@@ -85,8 +92,13 @@ void look_at_hint(const TutorialLevel& level, engine::World& world, HintLook& lo
         return;
     }
     const std::vector<std::string>& target = level.tutorial.targets[static_cast<std::size_t>(step)];
-    const engine::SceneObject* pressed = world.find(level.place_prefix + target.front());
-    const engine::SceneObject* released = world.find(level.place_prefix + target.back());
+    const auto place = [&](const std::string& name) -> const engine::SceneObject* {
+        for (const std::string& prefix : level.place_prefixes)
+            if (const engine::SceneObject* o = world.find(prefix + name)) return o;
+        return nullptr;
+    };
+    const engine::SceneObject* pressed = place(target.front());
+    const engine::SceneObject* released = place(target.back());
     const engine::SceneObject* hint = guide->hint.get();
     const engine::SceneObject* hand = hint ? hint->transform().find("slide/upright/hand") : nullptr;
     if (pressed == nullptr || released == nullptr || hand == nullptr) {
@@ -140,6 +152,13 @@ TEST_P(ScenarioTutorialHints, pointsEveryStepAtTheTargetTheLevelNames) {
     ASSERT_LE(look.shown_while_waiting.size(), level.moves.size());
     for (std::size_t i = 0; i < look.shown_while_waiting.size(); ++i)
         EXPECT_EQ(look.shown_while_waiting[i], level.moves[i]) << level.scene << ": waiting moment " << i;
+    // A step that shows a move of the solution shows it while the player can make it.
+    for (const std::vector<std::string>& target : level.tutorial.targets) {
+        if (std::find(level.moves.begin(), level.moves.end(), target) == level.moves.end()) continue;
+        EXPECT_NE(std::find(look.shown_while_waiting.begin(), look.shown_while_waiting.end(), target),
+                  look.shown_while_waiting.end())
+            << level.scene << ": " << target.front() << " is never shown while the player can act";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ScenarioTutorialHints, ::testing::ValuesIn(shipped_tutorial_levels()),
