@@ -192,7 +192,9 @@ const TargetFault kTargetFaults[] = {
      "tutorial.targets[1]: the default mode's steps are taps"},
     {"an empty target", false, Json::parse(R"([["guard"], [], ["sword"]])"), "tutorial.targets[1]"},
     {"a line step short of a target", true, Json::parse(R"([["b", "e"]])"), "tutorial.targets[1]: step 1"},
-    {"an unknown light", true, Json::parse(R"([["b", "x"], ["c", "f"]])"),
+    {"an unknown marshal point", true, Json::parse(R"([["b", "e"], ["flag"], ["c", "f"]])"),
+     "tutorial.targets[1]: no light or marshal point named \"flag\""},
+    {"an unknown light", true, Json::parse(R"([["b", "x"], ["camp"], ["c", "f"]])"),
      "tutorial.targets[0]: no light named \"x\""},
 };
 
