@@ -32,7 +32,7 @@ class LineGroupFight : public testing::TestWithParam<GroupCase> {};
 TEST_P(LineGroupFight, IsDecidedAgainstTheSummedPower) {
     const GroupCase& c = GetParam();
     Json level = line_level_with(
-        "FIGHT", c.power, Json::array({line_enemy("raider", 2.75, 2, 4), line_enemy("scout", 4, 4.5, 5)}));
+        "FIGHT", c.power, Json::array({line_enemy("raider", 2.75, 2, 4), line_enemy("scout", 2.7, 4.3, 5)}));
     level["hero"]["soldiers"] = 2;
     test_support::ContentFolder content;
     const auto run =
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(LineScenario, LineTrapOnTheWay,
 TEST(LineScenario, TheBossBeatenEndsTheLevelWithNoPowerGained) {
     const Json level = line_level_with(
         "BOSS", 20,
-        Json::array({line_item("king", 2.75, 4.5, "boss", {{"power", 10}, {"skin", 0}}),
+        Json::array({line_item("king", 2.55, 4.5, "boss", {{"power", 10}, {"skin", 0}}),
                      line_captive("cage", -2.75, 2, 3), line_captive("east_cage", 4.25, 1, 3)}));
     test_support::ContentFolder content;
     const auto run = test_support::play_line_scenario(content, level, line_moves({{"c", "f"}}, "won"));

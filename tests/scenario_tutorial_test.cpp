@@ -54,7 +54,9 @@ TEST(ScenarioTutorial, letsTheHudRestartTheFirstLevelOnceItsLastStepIsDone) {
 Json level_with_long_tutorial(int hero_power) {
     Json level = test_support::two_fight_level();
     level["hero"]["power"] = hero_power;
-    level["tutorial"] = Json{{"hints", Json(std::vector<std::string>(9, "guideTap"))}, {"steps", 9}};
+    level["tutorial"] = Json{{"hints", Json(std::vector<std::string>(9, "guideTap"))},
+                             {"targets", Json(std::vector<std::vector<std::string>>(9, {"pair"}))},
+                             {"steps", 9}};
     return level;
 }
 

@@ -4,12 +4,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/resources.h"
+#include "engine/json/path.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/prefab_library.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_files.h"
+#include "engine/ui/sprite_catalogue.h"
 #include "game/content/advertising_start.h"
 #include "game/content/game_component_types.h"
+#include "game/content/level_clear_of_hud.h"
+#include "game/content/level_hud_area.h"
 #include "game/content/level_scene.h"
 #include "game/content/line_level_scene.h"
 
@@ -18,11 +23,44 @@ namespace Quillon {
 namespace {
 
 // The scene document of a level file of either mode, which the name tells.
+// With the `world` whose content builds it, the map is also checked against
+// the HUD (level_clear_of_hud).
 engine::json::Json level_document(std::string_view scene_name, const std::string& text,
-                                  const std::string& label) {
+                                  const std::string& label, engine::World* world = nullptr) {
     const engine::json::Json document = engine::parse_document(text, label);
-    if (is_line_level_name(scene_name)) return line_level_scene_document(read_line_level(document, label));
-    return level_scene_document(read_level(document, label));
+    const level_hud_area::PrefabReader prefabs = [world](const std::string& name) {
+        const std::string file = "prefabs/" + name + ".json";
+        std::optional<std::string> prefab = world->resources().read_text(file);
+        if (!prefab) throw engine::SceneError(file + ": no such file in the content folder");
+        return engine::parse_document(*prefab, file);
+    };
+    // World pictures are drawn at 100 pixels a unit.
+    const level_hud_area::SpriteSizes sprites =
+        [world](const std::string& sprite) -> std::optional<engine::Vec2> {
+        const std::optional<engine::Vec2> pixels =
+            world->service<engine::SpriteCatalogue>().native_size(sprite);
+        if (!pixels) return std::nullopt;
+        return *pixels * 0.01f;
+    };
+    // The HUD check reads prefabs as documents: what it refuses is the
+    // level's fault like any other, never a fault that ends the game.
+    auto clear_of_hud = [&](const auto& level) {
+        if (world == nullptr) return;
+        try {
+            level_clear_of_hud::check(level_clear_of_hud::footprints(level, prefabs, sprites),
+                                      level_hud_area::hud_area(prefabs), label);
+        } catch (const engine::json::ReadError& e) {
+            throw engine::SceneError(e.what());
+        }
+    };
+    if (is_line_level_name(scene_name)) {
+        const LineLevelFile level = read_line_level(document, label);
+        clear_of_hud(level);
+        return line_level_scene_document(level);
+    }
+    const LevelFile level = read_level(document, label);
+    clear_of_hud(level);
+    return level_scene_document(level);
 }
 
 std::string file_text(const std::filesystem::path& path, std::string_view label) {
@@ -76,7 +114,7 @@ void install_game_content(engine::World& world) {
         try {
             // Checked now, so that a broken level is refused before the
             // scene it would replace is torn down.
-            level_document(scene, *text, file);
+            level_document(scene, *text, file, &world);
         } catch (const engine::SceneError& e) {
             world.log().error(std::string("level refused: ") + e.what());
             return {};
@@ -84,7 +122,7 @@ void install_game_content(engine::World& world) {
         return engine::document_scene(scene, file, [scene, file](engine::World& w) {
             std::optional<std::string> current = w.resources().read_text(file);
             if (!current) throw engine::SceneError(file + ": no such file in the content folder");
-            return level_document(scene, *current, file);
+            return level_document(scene, *current, file, &w);
         });
     });
 }
@@ -104,8 +142,8 @@ void check_level_file(std::string_view scene_name, const std::filesystem::path& 
 
 void add_level_scene(engine::World& world, std::string name, std::filesystem::path path) {
     const std::string label = path.string();
-    world.scenes().add(name, engine::document_scene(name, label, [name, path, label](engine::World&) {
-                           return level_document(name, file_text(path, label), label);
+    world.scenes().add(name, engine::document_scene(name, label, [name, path, label](engine::World& w) {
+                           return level_document(name, file_text(path, label), label, &w);
                        }));
 }
 

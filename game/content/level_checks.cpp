@@ -89,6 +89,18 @@ void check_tutorial(LevelTutorial& t, std::string_view file) {
     if (!t.power_texts.empty() && static_cast<int>(t.power_texts.size()) <= t.first_step) {
         fail(file, "tutorial.power_texts", "needs a text for the first step");
     }
+    // Every step the player meets points somewhere: a hint over nothing
+    // teaches nothing.
+    for (int step = t.first_step; step < steps; ++step) {
+        const std::string where = "tutorial.targets[" + std::to_string(step) + "]";
+        if (step >= static_cast<int>(t.targets.size()))
+            fail(file, where, "step " + std::to_string(step) + " names no target; every step needs one");
+        const std::vector<std::string>& target = t.targets[static_cast<std::size_t>(step)];
+        if (target.empty() || target.size() > 2)
+            fail(file, where, "a target is one place to tap or two to drag between");
+        for (const std::string& name : target)
+            if (name.empty()) fail(file, where, "a name is empty");
+    }
     t.steps = steps;
 }
 

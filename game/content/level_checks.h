@@ -39,7 +39,9 @@ void read_prop_type(LevelProp& prop, std::string_view file, const engine::json::
 void check_enemy(const LevelEnemy& enemy, std::string_view file, const engine::json::Path& where);
 // A soldier count of 0 to 4; `where` names it.
 void check_squad(int soldiers, std::string_view file, const engine::json::Path& where);
-// Fills in the steps when the file leaves them out.
+// Fills in the steps when the file leaves them out; every step from the
+// first needs a target of one or two names (what the names mean is the
+// mode's to check).
 void check_tutorial(LevelTutorial& tutorial, std::string_view file);
 
 // The shortest text that reads back as the same number ("10.75", "2").

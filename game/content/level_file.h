@@ -174,9 +174,14 @@ struct LevelTutorial {
     int first_step = 0;
     std::optional<int> steps;  // the step at which it ends; the number of hints without it
     bool auto_advance = true;
+    // What each step wants done, from the first step to the last: one name
+    // is a tap on that place, two are a drag from the first to the second.
+    // The builder puts the step's hint over it.
+    std::vector<std::vector<std::string>> targets;
     template <class V>
     void visit_fields(V& v) {
         v("hints", hints);
+        v("targets", targets);
         v("texts", texts);
         v("power_texts", power_texts);
         v("first_step", first_step);

@@ -123,8 +123,13 @@ Json level_controller_of(const LevelFile& level) {
 }  // namespace
 
 Json level_scene_document(const LevelFile& level) {
+    std::vector<HintStroke> strokes;
+    if (level.tutorial) {
+        strokes = hint_strokes(*level.tutorial,
+                               [&level](const std::string& name) { return *level.find(name)->at; });
+    }
     return level_document(Json::array({map_of(level), hero_of(level), level_controller_of(level)}),
-                          level.tutorial);
+                          level.tutorial, strokes);
 }
 
 std::string level_file_of(std::string_view scene_name) {

@@ -74,10 +74,32 @@ Json soldiers_at(engine::Vec2 start, int count) {
     return Json{{"name", "soldierPapa"}, {"children", std::move(soldiers)}};
 }
 
-Json tutorial_of(const LevelTutorial& tutorial) {
+std::vector<HintStroke> hint_strokes(const LevelTutorial& tutorial,
+                                     const std::function<engine::Vec2(const std::string&)>& place) {
+    std::vector<HintStroke> strokes;
+    for (std::size_t step = 0; step < tutorial.targets.size(); ++step) {
+        const std::vector<std::string>& target = tutorial.targets[step];
+        if (target.empty()) continue;
+        const engine::Vec2 from = place(target.front());
+        strokes.push_back({from, place(target.back())});
+    }
+    const auto first = static_cast<std::size_t>(tutorial.first_step);
+    for (std::size_t step = 0; step < first && step < strokes.size(); ++step) strokes[step] = strokes[first];
+    return strokes;
+}
+
+Json tutorial_of(const LevelTutorial& tutorial, const std::vector<HintStroke>& strokes) {
+    Json from = Json::array();
+    Json to = Json::array();
+    for (const HintStroke& s : strokes) {
+        from.push_back(Json::array({s.from.x, s.from.y, 0.0f}));
+        to.push_back(Json::array({s.to.x, s.to.y, 0.0f}));
+    }
     return prefab("guide", "guide",
                   {{"GuideController",
                     {{"guide_step", tutorial.first_step},
+                     {"hint_from", std::move(from)},
+                     {"hint_to", std::move(to)},
                      {"all_guide", *tutorial.steps},
                      {"animation_name", tutorial.hints},
                      {"tiled_msg", tutorial.texts},
@@ -104,11 +126,12 @@ Json level_controller(GameType game_type, MissionType mission, season season_typ
     return prefab("level_controller", "GameController", {{"GameController", std::move(fields)}});
 }
 
-Json level_document(Json objects, const std::optional<LevelTutorial>& tutorial) {
+Json level_document(Json objects, const std::optional<LevelTutorial>& tutorial,
+                    const std::vector<HintStroke>& strokes) {
     Json roots = Json::array({prefab("main_camera", "Main Camera")});
     for (Json& o : objects) roots.push_back(std::move(o));
     roots.push_back(prefab("hud", "Canvas"));
-    if (tutorial) roots.push_back(tutorial_of(*tutorial));
+    if (tutorial) roots.push_back(tutorial_of(*tutorial, strokes));
     // Templates are kept out of play: clones of them are made shown.
     roots.push_back(
         Json{{"name", "templates"},

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/json/record.h"
@@ -24,8 +26,20 @@ engine::json::Json child_with(const std::string& name, engine::json::Json child)
 engine::json::Json prop_of(const LevelProp& prop);
 // The hero's first soldiers, standing where it stands.
 engine::json::Json soldiers_at(engine::Vec2 start, int count);
-// The in-level tutorial object "guide".
-engine::json::Json tutorial_of(const LevelTutorial& tutorial);
+// Where a tutorial step's hand presses and lets go, in world units (the
+// same point for a tap).
+struct HintStroke {
+    engine::Vec2 from;
+    engine::Vec2 to;
+};
+// The strokes of the tutorial's steps, by step, from its targets; `place`
+// gives a target's position by name (the file's checks have made sure
+// there is one). A step before the first, which has no target, gets the
+// first step's.
+std::vector<HintStroke> hint_strokes(const LevelTutorial& tutorial,
+                                     const std::function<engine::Vec2(const std::string&)>& place);
+// The in-level tutorial object "guide", its hint placed by `strokes`.
+engine::json::Json tutorial_of(const LevelTutorial& tutorial, const std::vector<HintStroke>& strokes);
 // The map object from `prefab_name` with `children`, and the camera's boss
 // mark "bossLine" where the level has one.
 engine::json::Json map_with(const std::string& prefab_name, engine::json::Json children,
@@ -38,6 +52,7 @@ engine::json::Json level_controller(GameType game_type, MissionType mission, sea
 // level controller, ...), "Canvas" with the HUD, the tutorial "guide" where
 // there is one, and the hidden "templates" (the soldier and the light effect
 // the game clones).
-engine::json::Json level_document(engine::json::Json objects, const std::optional<LevelTutorial>& tutorial);
+engine::json::Json level_document(engine::json::Json objects, const std::optional<LevelTutorial>& tutorial,
+                                  const std::vector<HintStroke>& strokes);
 
 }  // namespace Quillon::level_scene_parts

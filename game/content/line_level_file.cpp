@@ -44,11 +44,28 @@ class LineLevelCheck {
             fail("boss_line", "lies outside the map" + map_size());
         }
         if (!(level_.chase_speed > 0.0f)) fail("chase_speed", "must be more than 0");
-        if (level_.tutorial) level_checks::check_tutorial(*level_.tutorial, file_);
+        tutorial();
         solution();
     }
 
   private:
+    // A step's target is a drag between two lights, or a tap on a light or a marshal point.
+    void tutorial() {
+        if (!level_.tutorial) return;
+        level_checks::check_tutorial(*level_.tutorial, file_);
+        const LevelTutorial& t = *level_.tutorial;
+        for (int step = t.first_step; step < *t.steps; ++step) {
+            const std::vector<std::string>& target = t.targets[static_cast<std::size_t>(step)];
+            const std::string where = "tutorial.targets[" + std::to_string(step) + "]";
+            for (const std::string& name : target) {
+                if (level_.find_light(name) != nullptr) continue;
+                if (target.size() == 1 && level_.find_marshal_point(name) != nullptr) continue;
+                fail(where, target.size() == 1 ? "no light or marshal point named \"" + name + "\""
+                                               : "no light named \"" + name + "\"");
+            }
+        }
+    }
+
     [[noreturn]] void fail(const Path& where, const std::string& what) const {
         level_checks::fail(file_, where, what);
     }
@@ -323,6 +340,13 @@ const char* LineLevelItem::kind() const {
 const LineLevelLight* LineLevelFile::find_light(std::string_view name) const {
     for (const LineLevelLight& light : lights) {
         if (light.name == name) return &light;
+    }
+    return nullptr;
+}
+
+const LineLevelMarshalPoint* LineLevelFile::find_marshal_point(std::string_view name) const {
+    for (const LineLevelMarshalPoint& point : marshal_points) {
+        if (point.name == name) return &point;
     }
     return nullptr;
 }

@@ -163,6 +163,7 @@ struct LineLevelFile {
     }
 
     const LineLevelLight* find_light(std::string_view name) const;
+    const LineLevelMarshalPoint* find_marshal_point(std::string_view name) const;
     // The rope that hangs from the light, if any.
     const LineLevelRope* rope_at(std::string_view light) const;
 };

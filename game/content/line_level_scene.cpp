@@ -185,10 +185,17 @@ Json map_of(const LineLevelFile& level) {
 }  // namespace
 
 Json line_level_scene_document(const LineLevelFile& level) {
+    std::vector<HintStroke> strokes;
+    if (level.tutorial) {
+        strokes = hint_strokes(*level.tutorial, [&level](const std::string& name) {
+            if (const LineLevelLight* light = level.find_light(name)) return *light->at;
+            return *level.find_marshal_point(name)->at;
+        });
+    }
     return level_document(
         Json::array({map_of(level), level_controller(GameType::LINE, level.mission_type, level.season_type,
                                                      level.boss_line.has_value())}),
-        level.tutorial);
+        level.tutorial, strokes);
 }
 
 bool is_line_level_name(std::string_view scene_name, int* index) {

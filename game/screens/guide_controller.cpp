@@ -1,5 +1,8 @@
 #include "game/screens/guide_controller.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "engine/animation/animator.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/text_label.h"
@@ -40,7 +43,28 @@ void GuideController::animation_check() {
     }
 }
 
+void GuideController::place_hint() {
+    engine::SceneObject* anchor = hint.get();
+    if (anchor == nullptr || guide_step < 0 || guide_step >= static_cast<int>(hint_from.size())) return;
+    const auto step = static_cast<std::size_t>(guide_step);
+    const engine::Vec3 from = hint_from[step];
+    const engine::Vec3 to = step < hint_to.size() ? hint_to[step] : from;
+    const engine::Vec2 reach = to.xy() - from.xy();
+    const float length = reach.length();
+    const bool drag = length > 1e-3f;
+    const float degrees = drag ? std::atan2(reach.y, reach.x) * 180.0f / std::numbers::pi_v<float> : 0.0f;
+    const float stretch = drag ? length : 1.0f;
+    anchor->transform().set_position(from);
+    anchor->transform().set_local_rotation(degrees);
+    anchor->transform().set_local_scale({stretch, stretch, 1.0f});
+    if (engine::SceneObject* upright = anchor->transform().find("slide/upright")) {
+        upright->transform().set_local_rotation(-degrees);
+        upright->transform().set_local_scale({1.0f / stretch, 1.0f / stretch, 1.0f});
+    }
+}
+
 void GuideController::update_guide() {
+    place_hint();
     if (engine::Animator* hints = animatiom_player.get()) {
         hints->set_enabled(true);
         if (const std::string* state = entry_of(animation_name, guide_step)) {
@@ -98,6 +122,7 @@ void GuideController::remap_references(const engine::CloneMap& map) {
     map.remap(animatiom_player);
     map.remap(tiled);
     map.remap(power);
+    map.remap(hint);
 }
 
 }  // namespace Quillon

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/math.h"
 
 namespace engine {
 class Animator;
@@ -33,6 +34,16 @@ class GuideController : public engine::ComponentOf<GuideController> {
     engine::Ref<engine::TextLabel> tiled;
     engine::Ref<engine::TextLabel> power;
     bool remove_self = true;
+    // Where each step's hint points, in world units: the hand presses at
+    // `hint_from` and lets go at `hint_to` (the same point for a tap). The
+    // level builder fills both from the level's tutorial targets. `hint`
+    // is placed at the press and turned and stretched towards the release,
+    // so that the hint clips, which move the hand inside it from (0, 0) to
+    // (1, 0), fit every step; its child "slide/upright" undoes the turn
+    // and the stretch, so the hand stays upright and of its own size.
+    engine::ObjectRef hint;
+    std::vector<engine::Vec3> hint_from;
+    std::vector<engine::Vec3> hint_to;
     // "auto": false makes an advance without the hand flag close the tutorial
     // instead (C++ keeps the word for itself).
     bool auto_ = true;
@@ -48,6 +59,9 @@ class GuideController : public engine::ComponentOf<GuideController> {
         v("tiled", tiled);
         v("power", power);
         v("remove_self", remove_self);
+        v("hint", hint);
+        v("hint_from", hint_from);
+        v("hint_to", hint_to);
         v("auto", auto_);
     }
 
@@ -64,6 +78,8 @@ class GuideController : public engine::ComponentOf<GuideController> {
     void on_destroy() override;
     bool on_message(std::string_view name) override;
     void remap_references(const engine::CloneMap& map) override;
+    // Puts `hint` over the current step's target.
+    void place_hint();
 };
 
 }  // namespace Quillon
