@@ -1,8 +1,6 @@
 // quillon: the game in a desktop window, or one frame of it drawn without a
 // display (--screenshot). See README.md and docs/render.md.
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -30,13 +28,6 @@ constexpr int kScriptFailed = 3;
 constexpr int kPlatform = 4;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-std::string renderer_name(SDL_Renderer* renderer, bool& vsync) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return "unknown";
-    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    return info.name;
-}
-
 void play_in_window(const AppOptions& options, FrameReport::Clock::time_point launched) {
     engine::SdlPlatform::Options desktop;
     desktop.window = {Quillon::kGameName, options.width, options.height};
@@ -56,27 +47,26 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
     std::unique_ptr<Quillon::GameApp> app =
         launch_game(options, platform->make_audio(), platform->make_preferences());
     bool vsync = false;
-    const std::string renderer = renderer_name(platform->renderer(), vsync);
+    const std::string renderer = platform->renderer_name(vsync);
     std::optional<FrameReport> report;
     if (options.report_frames) report.emplace(launched, *options.report_frames);
 
-    const double ticks_per_second = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    double last = platform->seconds();
     while (app->take_input(*platform)) {
         if (app->resting()) {
             // Minimised or out of focus: the clock and the sound stand (the
             // platform paused its output); the time away is never played.
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = SDL_GetPerformanceCounter();
+            platform->wait_for_event(0.1);
+            last = platform->seconds();
             continue;
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
+        const double now = platform->seconds();
         // A stall (a dragged window, a debugger) is not played as one long frame.
-        const double elapsed = std::min(static_cast<double>(now - last) / ticks_per_second, 0.1);
+        const double elapsed = std::min(now - last, 0.1);
         last = now;
         app->frame(static_cast<float>(elapsed));
         platform->paint(app->picture(platform->drawable_size()));
-        const double work = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
+        const double work = platform->seconds() - now;
         platform->show();
         if (report) {
             report->presented(FrameReport::Clock::now(), work);
@@ -84,9 +74,9 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
         }
         // Without vsync, or where presenting did not wait for it after all (a
         // virtual display may claim it), keep to about 60 frames a second.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks_per_second;
+        const double spent = platform->seconds() - now;
         if ((!vsync || spent < kFrameSeconds / 4.0) && spent < kFrameSeconds)
-            SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+            platform->sleep(kFrameSeconds - spent);
     }
     if (report) report->write(std::cout, renderer, vsync);
 }
@@ -137,6 +127,6 @@ int run(const std::vector<std::string>& arguments, FrameReport::Clock::time_poin
 int main(int argc, char** argv) {
     const auto launched = quillon_app::FrameReport::Clock::now();
     const int status = quillon_app::run(std::vector<std::string>(argv + 1, argv + argc), launched);
-    SDL_Quit();
+    engine::SdlPlatform::shut_down();
     return status;
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <SDL.h>
+
 #include <iostream>
 
 #include "engine/backends/sdl2/sdl_audio_device.h"
@@ -36,6 +38,30 @@ std::unique_ptr<PreferenceStore> SdlPlatform::make_preferences() {
     FilePreferenceStore::Options prefs;
     prefs.folder = preference_folder_;
     return std::make_unique<FilePreferenceStore>(prefs);
+}
+
+std::string SdlPlatform::renderer_name(bool& vsync) const {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(window_.renderer(), &info) != 0) return "unknown";
+    vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return info.name;
+}
+
+double SdlPlatform::seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlPlatform::sleep(double seconds) const {
+    if (seconds > 0.0) SDL_Delay(static_cast<Uint32>(seconds * 1000.0));
+}
+
+void SdlPlatform::wait_for_event(double seconds) const {
+    if (seconds > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+}
+
+void SdlPlatform::shut_down() {
+    SDL_Quit();
 }
 
 }  // namespace engine

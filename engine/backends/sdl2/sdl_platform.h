@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/backends/sdl2/sdl_painter.h"
 #include "engine/backends/sdl2/sdl_window.h"
@@ -42,6 +43,17 @@ class SdlPlatform : public Platform {
     void paint(const DrawList& list) { painter_.paint(list); }
     void show() { window_.present(); }
     SDL_Renderer* renderer() const { return window_.renderer(); }
+
+    // The renderer's name, and whether presenting waits for the display.
+    std::string renderer_name(bool& vsync) const;
+    // Seconds on a monotonic clock, for the frame loop's pacing.
+    double seconds() const;
+    // Sleeps this long (frame pacing).
+    void sleep(double seconds) const;
+    // Sleeps this long, or until something happens in the window (resting).
+    void wait_for_event(double seconds) const;
+    // Ends SDL for the process; after the last platform and off-screen canvas.
+    static void shut_down();
 
   private:
     Log log_;  // the painter's and the store's: they may outlive a world
