@@ -247,7 +247,6 @@ test('on a dense phone one touch on the start button reaches the menu', async ()
 
 test(
   "on a dense phone level 1's tutorial hand lies over the checkpoint its first step wants",
-  { skip: process.env.QUILLON_TRY_SKIPPED ? false : 'issue 13, item 1: the hand rests at the map\'s origin until the level places it' },
   async () => {
     const { context, page } = await open_phone();
     await page.waitForTimeout(2500);
@@ -257,7 +256,7 @@ test(
     assert.equal(await settle(page), 'idle');
     const wanted = first_level.tips[0];
     const point = (p) => page.evaluate((q) => window.quillon.screenPoint(q), p);
-    const hand = await point('guide/hand');
+    const hand = await point('guide/hint/slide/upright/hand');
     const target = await point(`map/${wanted}`);
     const start = await point(`map/${first_level.hero.start}`);
     assert.ok(hand && target && start, 'the hand and the checkpoints are shown');
