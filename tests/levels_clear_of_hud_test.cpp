@@ -5,6 +5,8 @@
 // the thing, and the boss meter covers no HUD button.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -19,8 +21,14 @@ using test_support::Json;
 
 // The HUD area as the level loader works it out, from the build's content.
 std::vector<HudRect> shipped_hud_area() {
-    return Quillon::level_hud_area::hud_area([](const std::string& name) {
-        return test_support::read_json_file(test_support::shipped_content() / "prefabs" / (name + ".json"));
+    std::map<std::string, Json> read;
+    return Quillon::level_hud_area::hud_area([&read](const std::string& name) -> const Json& {
+        auto it = read.find(name);
+        if (it == read.end())
+            it = read.emplace(name, test_support::read_json_file(test_support::shipped_content() / "prefabs" /
+                                                                 (name + ".json")))
+                     .first;
+        return it->second;
     });
 }
 

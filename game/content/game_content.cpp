@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/resources.h"
@@ -25,14 +27,26 @@ namespace {
 // The scene document of a level file of either mode, which the name tells.
 // With the `world` whose content builds it, the map is also checked against
 // the HUD (level_clear_of_hud).
+// The HUD's rectangles, worked out once for all a world's level loads.
+class HudCheckArea : public engine::WorldService {
+  public:
+    explicit HudCheckArea(engine::World&) {}
+    const std::vector<level_hud_area::HudRect>& of(const level_hud_area::PrefabReader& prefabs) {
+        if (!area_) area_ = level_hud_area::hud_area(prefabs);
+        return *area_;
+    }
+
+  private:
+    std::optional<std::vector<level_hud_area::HudRect>> area_;
+};
+
 engine::json::Json level_document(std::string_view scene_name, const std::string& text,
                                   const std::string& label, engine::World* world = nullptr) {
     const engine::json::Json document = engine::parse_document(text, label);
-    const level_hud_area::PrefabReader prefabs = [world](const std::string& name) {
-        const std::string file = "prefabs/" + name + ".json";
-        std::optional<std::string> prefab = world->resources().read_text(file);
-        if (!prefab) throw engine::SceneError(file + ": no such file in the content folder");
-        return engine::parse_document(*prefab, file);
+    // The same parsed prefabs the level's scene is built from.
+    const level_hud_area::PrefabReader prefabs =
+        [world](const std::string& name) -> const engine::json::Json& {
+        return world->service<engine::PrefabLibrary>().get(name);
     };
     // World pictures are drawn at 100 pixels a unit.
     const level_hud_area::SpriteSizes sprites =
@@ -48,7 +62,7 @@ engine::json::Json level_document(std::string_view scene_name, const std::string
         if (world == nullptr) return;
         try {
             level_clear_of_hud::check(level_clear_of_hud::footprints(level, prefabs, sprites),
-                                      level_hud_area::hud_area(prefabs), label);
+                                      world->service<HudCheckArea>().of(prefabs), label);
         } catch (const engine::json::ReadError& e) {
             throw engine::SceneError(e.what());
         }

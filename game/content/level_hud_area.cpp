@@ -69,8 +69,8 @@ std::vector<CanvasRect> canvas_rects(const Json& canvas_prefab) {
 }
 
 std::vector<HudRect> hud_area(const PrefabReader& prefabs) {
-    const Json hud = prefabs("hud");
-    const Json camera = prefabs("main_camera");
+    const Json& hud = prefabs("hud");
+    const Json& camera = prefabs("main_camera");
     engine::Canvas canvas;
     canvas.match_width_or_height = field_of(component_of(hud, "Canvas"), "match_width_or_height", 0.5f);
     std::vector<CanvasRect> rects = canvas_rects(hud);

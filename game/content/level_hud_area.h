@@ -17,7 +17,7 @@
 namespace Quillon::level_hud_area {
 
 // Reads content/prefabs/<name>.json as a document; throws engine::SceneError.
-using PrefabReader = std::function<engine::json::Json(const std::string& name)>;
+using PrefabReader = std::function<const engine::json::Json&(const std::string& name)>;
 // A world picture's drawn size in world units (100 pixels a unit), if the sprite exists.
 using SpriteSizes = std::function<std::optional<engine::Vec2>(const std::string& sprite)>;
 
