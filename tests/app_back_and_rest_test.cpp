@@ -14,17 +14,7 @@ namespace {
 using test_support::AppOnHeadless;
 
 TEST_F(AppOnHeadless, aBackClosesTheOpenPanelAndASecondOneFindsNothingToClose) {
-    struct Case {
-        const char* opener;
-        const char* panel;
-    };
-    const Case cases[] = {
-        {"Canvas/menu/buttons/btnSet", "Canvas/setLayer/panel"},
-        {"Canvas/menu/buttons/btnSkin", "Canvas/skinLayer/panel"},
-        {"Canvas/menu/buttons/btnChapter", "Canvas/chapterLayer/panel"},
-        {"Canvas/menu/buttons/btnRemoveAd", "Canvas/removeADTips/panel"},
-    };
-    for (const Case& c : cases) {
+    for (const test_support::MenuPanel& c : test_support::kMenuPanels) {
         SCOPED_TRACE(c.opener);
         Quillon::reset_static_entry_points();
         engine::HeadlessPlatform here{{}};

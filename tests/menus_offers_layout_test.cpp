@@ -77,17 +77,7 @@ TEST_F(AppOnHeadless, theStartScreenAndThePageSayTheGamesName) {
 }
 
 TEST_F(AppOnHeadless, everyMenuPanelLiesAboveTheBannerAndCoversTheMenuBehindIt) {
-    struct Case {
-        const char* opener;
-        const char* panel;
-    };
-    const Case cases[] = {
-        {"Canvas/menu/buttons/btnSet", "Canvas/setLayer/panel"},
-        {"Canvas/menu/buttons/btnSkin", "Canvas/skinLayer/panel"},
-        {"Canvas/menu/buttons/btnChapter", "Canvas/chapterLayer/panel"},
-        {"Canvas/menu/buttons/btnRemoveAd", "Canvas/removeADTips/panel"},
-    };
-    for (const Case& c : cases) {
+    for (const test_support::MenuPanel& c : test_support::kMenuPanels) {
         SCOPED_TRACE(c.opener);
         Quillon::reset_static_entry_points();
         engine::HeadlessPlatform phone{{kPhone, std::nullopt}};

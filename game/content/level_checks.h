@@ -43,6 +43,14 @@ void check_squad(int soldiers, std::string_view file, const engine::json::Path& 
 // first needs a target of one or two names (what the names mean is the
 // mode's to check).
 void check_tutorial(LevelTutorial& tutorial, std::string_view file);
+// Calls `check(where, target)` for the target of every step from the first,
+// `where` naming it in the file ("tutorial.targets[2]").
+template <class Check>
+void for_each_tutorial_target(const LevelTutorial& tutorial, Check check) {
+    for (int step = tutorial.first_step; step < *tutorial.steps; ++step)
+        check("tutorial.targets[" + std::to_string(step) + "]",
+              tutorial.targets[static_cast<std::size_t>(step)]);
+}
 
 // The shortest text that reads back as the same number ("10.75", "2").
 std::string number_text(float value);

@@ -208,13 +208,11 @@ class LevelCheck {
     void tutorial() {
         if (!level_.tutorial) return;
         level_checks::check_tutorial(*level_.tutorial, file_);
-        const LevelTutorial& t = *level_.tutorial;
-        for (int step = t.first_step; step < *t.steps; ++step) {
-            const std::vector<std::string>& target = t.targets[static_cast<std::size_t>(step)];
-            const std::string where = "tutorial.targets[" + std::to_string(step) + "]";
-            if (target.size() != 1) fail(where, "the default mode's steps are taps: name one checkpoint");
-            require_check_point(where, target[0]);
-        }
+        level_checks::for_each_tutorial_target(
+            *level_.tutorial, [this](const std::string& where, const std::vector<std::string>& target) {
+                if (target.size() != 1) fail(where, "the default mode's steps are taps: name one checkpoint");
+                require_check_point(where, target[0]);
+            });
     }
 
     LevelFile& level_;

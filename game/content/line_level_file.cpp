@@ -53,17 +53,15 @@ class LineLevelCheck {
     void tutorial() {
         if (!level_.tutorial) return;
         level_checks::check_tutorial(*level_.tutorial, file_);
-        const LevelTutorial& t = *level_.tutorial;
-        for (int step = t.first_step; step < *t.steps; ++step) {
-            const std::vector<std::string>& target = t.targets[static_cast<std::size_t>(step)];
-            const std::string where = "tutorial.targets[" + std::to_string(step) + "]";
-            for (const std::string& name : target) {
-                if (level_.find_light(name) != nullptr) continue;
-                if (target.size() == 1 && level_.find_marshal_point(name) != nullptr) continue;
-                fail(where, target.size() == 1 ? "no light or marshal point named \"" + name + "\""
-                                               : "no light named \"" + name + "\"");
-            }
-        }
+        level_checks::for_each_tutorial_target(
+            *level_.tutorial, [this](const std::string& where, const std::vector<std::string>& target) {
+                for (const std::string& name : target) {
+                    if (level_.find_light(name) != nullptr) continue;
+                    if (target.size() == 1 && level_.find_marshal_point(name) != nullptr) continue;
+                    fail(where, target.size() == 1 ? "no light or marshal point named \"" + name + "\""
+                                                   : "no light named \"" + name + "\"");
+                }
+            });
     }
 
     [[noreturn]] void fail(const Path& where, const std::string& what) const {

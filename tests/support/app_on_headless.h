@@ -19,6 +19,18 @@
 
 namespace test_support {
 
+// The menu's four panels: the button that opens each and the panel it shows.
+struct MenuPanel {
+    const char* opener;
+    const char* panel;
+};
+inline constexpr MenuPanel kMenuPanels[] = {
+    {"Canvas/menu/buttons/btnSet", "Canvas/setLayer/panel"},
+    {"Canvas/menu/buttons/btnSkin", "Canvas/skinLayer/panel"},
+    {"Canvas/menu/buttons/btnChapter", "Canvas/chapterLayer/panel"},
+    {"Canvas/menu/buttons/btnRemoveAd", "Canvas/removeADTips/panel"},
+};
+
 class AppOnHeadless : public FreshGameStatics {
   protected:
     // A launch of the game on `on`: to the main menu, or straight into `level`.
