@@ -1,0 +1,11 @@
+#include "tools/level_generator/generator.h"
+
+namespace Quillon::generator {
+
+Generated generate_line(const Json&, std::uint64_t, const GeneratorOptions&) {
+    Generated out;
+    out.why_none = "the line-mode generator is not built yet";
+    return out;
+}
+
+}  // namespace Quillon::generator
