@@ -1,11 +1,13 @@
 #include "game/content/level_file.h"
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <utility>
 
 #include "game/content/level_checks.h"
 #include "game/content/level_geometry.h"
+#include "game/content/level_thorn_roads.h"
 
 namespace Quillon {
 namespace {
@@ -22,6 +24,7 @@ class LevelCheck {
         check_points();
         hero();
         roads();
+        thorn_roads();
         towers();
         tips();
         mission();
@@ -134,6 +137,30 @@ class LevelCheck {
             if (touched.size() < 2) fail(named, "touches fewer than two checkpoints");
         }
     }
+
+    // The hero must have left an open trap before it reaches the checkpoint
+    // it walks to, or what waits there starts while it is still walking.
+    void thorn_roads() {
+        for (std::size_t i = 0; i < level_.roads.size(); ++i) {
+            const LevelRoad& road = level_.roads[i];
+            if (!road.thorn) continue;
+            const level_geometry::ThornWalks walks = level_thorn_roads::open_walks(level_, road);
+            const level_geometry::ThornFit fit = level_thorn_roads::fit(level_, road);
+            if (fit.fits) continue;
+            const float length =
+                level_geometry::place_road(*level_.find(road.from)->at, *level_.find(road.to)->at).length;
+            std::string walked = walks.forward && walks.backward ? "walked both ways"
+                                 : walks.forward ? "walked from " + road.from + " to " + road.to
+                                                 : "walked from " + road.to + " to " + road.from;
+            walked += " with the trap open";
+            fail(Path("roads")[i].named(road.from + " - " + road.to),
+                 "is " + rounded(length) + " units long and too short for its thorn: " + walked +
+                     ", it needs " + rounded(fit.needed) +
+                     " so that the hero has left the trap before it reaches the far checkpoint");
+        }
+    }
+
+    static std::string rounded(float value) { return number_text(std::round(value * 100.0f) / 100.0f); }
 
     void towers() {
         std::set<std::string> seen;
