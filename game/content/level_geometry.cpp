@@ -51,6 +51,19 @@ bool on_map(engine::Vec2 at) {
            std::fabs(at.y) + kCheckPointSize.y * 0.5f <= kMapHeight * 0.5f;
 }
 
+engine::OrientedBox decoration_box(engine::Vec2 at) {
+    const engine::Vec2 size = kDecorationReach.max - kDecorationReach.min;
+    const engine::Vec2 centre = at + (kDecorationReach.min + kDecorationReach.max) * 0.5f;
+    return engine::OrientedBox::from(engine::Affine::from_trs({centre.x, centre.y, 0.0f}, 0.0f, {1, 1, 1}),
+                                     size, {});
+}
+
+bool decoration_on_map(engine::Vec2 at) {
+    const engine::Bounds b{at + kDecorationReach.min, at + kDecorationReach.max};
+    return b.min.x >= -kMapWidth * 0.5f && b.max.x <= kMapWidth * 0.5f && b.min.y >= -kMapHeight * 0.5f &&
+           b.max.y <= kMapHeight * 0.5f;
+}
+
 namespace {
 
 engine::OrientedBox box_at(engine::Vec2 at, float rotation, engine::Vec2 size) {

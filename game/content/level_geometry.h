@@ -43,6 +43,25 @@ std::vector<int> check_points_touched(const RoadPlacement& road,
 // Whether a checkpoint at `at` lies wholly on the map.
 bool on_map(engine::Vec2 at);
 
+// What a tower covers around its place: its base and its archers.
+inline constexpr engine::Bounds kTowerReach{{-0.75f, -0.9f}, {0.75f, 1.25f}};
+// What a checkpoint covers around its centre: its platform and, above it,
+// the power plate of what stands there (content/prefabs: "plate" 1.2 above).
+inline constexpr engine::Bounds kCheckPointReach{{-0.85f, -0.85f}, {0.85f, 1.5f}};
+// What a decoration spot (content/prefabs/decoration.json) covers around its
+// place, the foot of its tree: the tree (1.3 x 1.7) above it, the grass tuft
+// to its left and the stone to its right.
+inline constexpr engine::Bounds kDecorationReach{{-1.0f, -0.2f}, {1.0f, 1.65f}};
+// Decoration spots are drawn behind the roads (2) and checkpoints (1) and in
+// front of the map's ground (10), lower spots in front of higher ones.
+inline constexpr float kDecorationDepth = 5.0f;
+inline constexpr float kDecorationDepthPerHeight = 0.1f;
+
+// The box of a decoration spot at `at`.
+engine::OrientedBox decoration_box(engine::Vec2 at);
+// Whether a decoration spot at `at` lies wholly on the map.
+bool decoration_on_map(engine::Vec2 at);
+
 // A thorn trap's box (content/prefabs/thorn.json), turned with its road, and
 // the hero's sensor (content/prefabs/hero.json), which never turns.
 inline constexpr engine::Vec2 kThornSize{0.6f, 0.6f};

@@ -104,6 +104,7 @@ Json tower_of(const LevelTower& tower) {
 Json map_of(const LevelFile& level) {
     const engine::Vec2 start = *level.find(level.hero.start)->at;
     Json children = Json::array({soldiers_at(start, level.hero.soldiers)});
+    if (!level.decorations.empty()) children.push_back(decorations_at(level.decorations));
     for (const LevelCheckPoint& p : level.checkpoints) children.push_back(check_point_of(p));
     for (const LevelRoad& r : level.roads) children.push_back(road_of(r, level));
     for (const LevelTower& t : level.towers) children.push_back(tower_of(t));
