@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/scene_error.h"
+#include "game/content/line_level_file.h"
 #include "tests/support/scenario_runs.h"
 
 namespace {
@@ -113,6 +114,56 @@ TEST(Decorations, mayStandUnderTheHudAndBesideOneAnother) {
     test_support::ContentFolder content;
     const PlayedRun run = test_support::play_scenario(content, level, Json::array());
     EXPECT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+}
+
+// The line mode takes the same spots: behind the walls, lights and ropes,
+// and no obstacle to the hero's routes, which still win by the solution.
+TEST(LineDecorations, standBehindThePlayAndLeaveTheRoutesOpen) {
+    Json level = test_support::read_json_file(std::filesystem::path(QUILLON_TEST_DATA_DIR) /
+                                              "decorations_line_level.json");
+    test_support::ContentFolder content;
+    content.write("map_1_0.json", level);
+    Quillon::SimOptions options;
+    options.solution = true;
+    const PlayedRun run =
+        test_support::play_target((content.path() / "map_1_0.json").string(),
+                                  Json::parse(R"([{"wait": 1}, {"snapshot": "map"}])"), options);
+    ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+    EXPECT_TRUE(test_support::screen_shown(run, "success"));
+    int pictures = 0;
+    std::size_t last_decoration = 0;
+    std::size_t first_play = 0;  // the first wall, light or rope drawn
+    const std::vector<Json> shown = test_support::lines_of(run.lines, "snapshot");
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::string path = shown[i]["path"];
+        if (path.starts_with("map/decorations/")) {
+            EXPECT_TRUE(shown[i].value("sprite", "").starts_with("decor/spring/")) << path;
+            ++pictures;
+            last_decoration = i;
+        } else if (first_play == 0 && (path.starts_with("map/walls") || path.starts_with("map/lights") ||
+                                       path.starts_with("map/ropes"))) {
+            first_play = i;
+        }
+    }
+    EXPECT_GE(pictures, 3);
+    ASSERT_GT(first_play, 0u);
+    EXPECT_LT(last_decoration, first_play);
+
+    for (const auto& [at, message] :
+         {std::pair{Json::array({0, -3.2}), "decorations[7]: overlaps walls[1]"},
+          std::pair{Json::array({3.75, -5.3}), "decorations[7]: overlaps light f"},
+          std::pair{Json::array({2.75, 1.0}), "decorations[7]: overlaps item guard"}}) {
+        Json misplaced = level;
+        misplaced["decorations"].push_back(Json{{"at", at}});
+        try {
+            Quillon::read_line_level(misplaced, "levels/map_1_0.json");
+            ADD_FAILURE() << message << " was accepted";
+        } catch (const engine::SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("levels/map_1_0.json: ") + message),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 }  // namespace decoration_scenarios
