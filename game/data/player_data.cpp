@@ -144,6 +144,9 @@ bool fit_progress(ChapterList& list, int& counter, std::size_t count, std::size_
 }  // namespace
 
 void PlayerData::fit_progress_to_tables() {
+    // A version-0 record keeps one list for both modes: converting it is
+    // check_date_matching_degree's work, not this.
+    if (version != 2) return;
     const Holder& holder = holder_for("fit_progress_to_tables");
     std::size_t dropped = 0;
     const bool default_changed = fit_progress(default_chapter_msg, default_chapter_level,

@@ -58,7 +58,8 @@ class PlayerData : public DataModelOf<PlayerData> {
     // new levels locked, the first of them open when the last old one was
     // passed (and the level counter moves on to it); one with more levels
     // than the tables loses the entries past them. Either way the counter
-    // ends on a level of the list. Saves when it changed anything.
+    // ends on a level of the list. Saves when it changed anything. Only for
+    // version-2 records (two lists); others are left as they are.
     void fit_progress_to_tables();
     std::string_view record_name() const override { return "PlayerData"; }
 
