@@ -54,16 +54,17 @@ def level_index(name):
 
 
 def files_of(pattern):
-    files = glob.glob(os.path.join(LEVELS, pattern))
+    files = [os.path.relpath(f, ROOT) for f in glob.glob(os.path.join(LEVELS, pattern))]
     return sorted(files, key=lambda f: level_index(os.path.splitext(os.path.basename(f))[0]))
 
 
 def run(command, **options):
     try:
         return subprocess.run(command, cwd=ROOT, check=True, **options)
-    except (OSError, subprocess.CalledProcessError) as fault:
-        sys.exit("level_table: %s failed: %s" % (" ".join(os.path.relpath(c, ROOT) if os.path.isabs(c) else c
-                                                          for c in command[:3]) + " ...", fault))
+    except subprocess.CalledProcessError as fault:
+        sys.exit("level_table: %s ... exited with %d" % (" ".join(command[:3]), fault.returncode))
+    except OSError as fault:
+        sys.exit("level_table: %s cannot be run: %s" % (command[0], fault))
 
 
 def build_solvers(build_dir, jobs):
@@ -80,7 +81,7 @@ def measure(build_dir):
         files = files_of(pattern)
         if not files:
             continue
-        out = run([os.path.join(build_dir, solver), "--measures"] + files, stdout=subprocess.PIPE,
+        out = run([os.path.relpath(os.path.join(build_dir, solver), ROOT), "--measures"] + files, stdout=subprocess.PIPE,
                   text=True).stdout
         lines += [line for line in out.splitlines() if line.strip()]
     return lines
