@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/camera.h"
+#include "engine/core/file_text.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
@@ -295,11 +296,9 @@ void ScriptPlayer::snapshot(const std::string& label) {
 }
 
 std::vector<ScriptStep> read_script_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw RunError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const engine::json::Json script = engine::json::Json::parse(text.str(), nullptr, false);
+    const engine::FileText read = engine::read_file_text(file);
+    if (!read.text) throw RunError(file.string() + ": " + read.problem);
+    const engine::json::Json script = engine::json::Json::parse(*read.text, nullptr, false);
     if (script.is_discarded()) throw RunError(file.string() + ": not valid JSON");
     return read_script(script, file.string());
 }
