@@ -53,6 +53,18 @@ TEST(RunnerHostileInput, endsWithItsStatusAndSaysWhatIsWrong) {
              o.target = (scratch / "map_0_0.json").string();
          },
          Quillon::kRunBrokenContent, "map_0_0.json: is a folder, not a file"},
+        {"a preference folder that is a file",
+         [](const SpoiltContent&, const std::filesystem::path& scratch, SimOptions& o) {
+             std::ofstream(scratch / "prefs") << "not a folder";
+             o.prefs_dir = scratch / "prefs";
+         },
+         Quillon::kRunPreferencesUnusable, "the preferences cannot be used: "},
+        {"a preference file that is a folder",
+         [](const SpoiltContent&, const std::filesystem::path& scratch, SimOptions& o) {
+             std::filesystem::create_directory(scratch / "preferences.json");
+             o.prefs_dir = scratch;
+         },
+         Quillon::kRunPreferencesUnusable, "preferences.json cannot be read (it is a folder)"},
         {"a wait longer than the run may last",
          [](const SpoiltContent&, const std::filesystem::path& scratch, SimOptions& o) {
              std::ofstream(scratch / "wait.json") << R"([{"wait": 1e18}])";

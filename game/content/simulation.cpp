@@ -196,6 +196,8 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
         return simulation.run(steps);
     } catch (const LaunchError& e) {
         return {kRunBrokenContent, e.what()};
+    } catch (const PreferencesUnusable& e) {
+        return {kRunPreferencesUnusable, e.what()};
     } catch (const DesignTableError& e) {
         // The holder reads the tables when the start scene starts.
         return {kRunBrokenContent, e.what()};
