@@ -118,6 +118,9 @@ TEST(CommandLine, theSharedOptionsReadAndRefuseAlikeInTheRunnerAndTheApp) {
             const Read read = program.reads(c.arguments);
             if (!c.expected.fault.empty()) {
                 EXPECT_NE(read.fault.find(c.expected.fault), std::string::npos) << read.fault;
+                const std::string option = read.fault.substr(0, read.fault.find(": ") + 2);
+                EXPECT_EQ(read.fault.find(option + option), std::string::npos)
+                    << "named twice: " << read.fault;
                 EXPECT_NE(read.fault.find(std::string("Run ") + program.name + " --help"), std::string::npos)
                     << read.fault;
                 continue;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/json/record.h"
 #include "game/content/simulation.h"
 #include "tests/support/prefs_temp_folder.h"
 
@@ -87,6 +88,42 @@ TEST(RunnerHostileInput, endsWithItsStatusAndSaysWhatIsWrong) {
         EXPECT_NE(run.message.find(c.message), std::string::npos) << run.message;
         EXPECT_EQ(run.message.find('\n'), std::string::npos) << "one line: " << run.message;
     }
+}
+
+// The menu's start button asking for a level that does not load: the level
+// is refused and the menu stays, with the file and the fault in the log.
+TEST(RunnerHostileInput, aBrokenLevelAskedForByTheMenuIsRefusedAndTheMenuStays) {
+    SpoiltContent content;
+    std::ifstream in(content.folder.path() / "levels/map_0_0.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string level = text.str();
+    const std::size_t power = level.find("\"power\": 10");
+    ASSERT_NE(power, std::string::npos);
+    level.replace(power, 12, "\"power\": 1e999");
+    content.write("levels/map_0_0.json", level);
+
+    Quillon::SimOptions options;
+    options.content_dir = content.folder.path();
+    const engine::json::Json script =
+        engine::json::Json::parse(R"([{"wait": 2.5}, {"press": "Canvas/start screen/btnStart"},
+        {"wait": 0.5}, {"press": "Canvas/menu/btnStart"}, {"wait": 1}])");
+    std::ostringstream trace;
+    const Quillon::SimOutcome run = Quillon::run_simulation(options, trace, script);
+    EXPECT_EQ(run.exit_code, Quillon::kRunFinished) << run.message;
+    std::vector<std::string> scenes;
+    bool refusal_logged = false;
+    std::istringstream lines(trace.str());
+    for (std::string line; std::getline(lines, line);) {
+        const engine::json::Json entry = engine::json::Json::parse(line);
+        if (entry["type"] == "scene") scenes.push_back(entry["name"]);
+        if (entry["type"] == "log" &&
+            entry["line"].get<std::string>().find("levels/map_0_0.json: hero.power: number overflow") !=
+                std::string::npos)
+            refusal_logged = true;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"start", "Main"}));
+    EXPECT_TRUE(refusal_logged);
 }
 
 }  // namespace
