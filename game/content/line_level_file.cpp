@@ -122,8 +122,15 @@ class LineLevelCheck {
                 grid.area.value_or(engine::Vec2{level_geometry::kMapWidth, level_geometry::kMapHeight});
             if (!(area.x > 0.0f) || !(area.y > 0.0f)) fail("grid.area", "must be more than 0 each way");
             // Whole nodes only: the grid never reaches past the area it was given.
-            grid.nodes_x = static_cast<int>(std::floor(area.x / grid.node_size + 1e-3f));
-            grid.nodes_y = static_cast<int>(std::floor(area.y / grid.node_size + 1e-3f));
+            // Counted as floats first: a tiny node size gives more nodes than an int holds.
+            const float nodes_x = std::floor(area.x / grid.node_size + 1e-3f);
+            const float nodes_y = std::floor(area.y / grid.node_size + 1e-3f);
+            if (!(nodes_x <= kMaximumNodes) || !(nodes_y <= kMaximumNodes)) {
+                fail("grid", "would have " + number_text(nodes_x) + " x " + number_text(nodes_y) +
+                                 " nodes; each side takes 1 to " + std::to_string(kMaximumNodes));
+            }
+            grid.nodes_x = static_cast<int>(nodes_x);
+            grid.nodes_y = static_cast<int>(nodes_y);
         }
         if (grid.nodes_x < 1 || grid.nodes_x > kMaximumNodes || grid.nodes_y < 1 ||
             grid.nodes_y > kMaximumNodes) {

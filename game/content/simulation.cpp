@@ -26,6 +26,7 @@
 #include "game/content/sim_services.h"
 #include "game/content/sim_trace.h"
 #include "game/content/static_entry_points.h"
+#include "game/data/design_tables.h"
 #include "game/data/holder.h"
 #include "game/data/level_progress.h"
 #include "game/data/quillon.h"
@@ -194,6 +195,11 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
         }
         return simulation.run(steps);
     } catch (const LaunchError& e) {
+        return {kRunBrokenContent, e.what()};
+    } catch (const PreferencesUnusable& e) {
+        return {kRunPreferencesUnusable, e.what()};
+    } catch (const DesignTableError& e) {
+        // The holder reads the tables when the start scene starts.
         return {kRunBrokenContent, e.what()};
     } catch (const RunError& e) {
         simulation.write_end();

@@ -49,9 +49,10 @@ struct SimOptions {
 
 // Exit statuses of a run.
 inline constexpr int kRunFinished = 0;
-inline constexpr int kRunUsage = 1;          // the command line
-inline constexpr int kRunBrokenContent = 2;  // the level, a scene or a prefab
-inline constexpr int kRunScriptFailed = 3;   // the script, or a goal not reached in time
+inline constexpr int kRunUsage = 1;                // the command line
+inline constexpr int kRunBrokenContent = 2;        // the level, a scene or a prefab
+inline constexpr int kRunScriptFailed = 3;         // the script, or a goal not reached in time
+inline constexpr int kRunPreferencesUnusable = 4;  // --prefs names a folder that cannot be read or written
 
 struct SimOutcome {
     int exit_code = kRunFinished;
