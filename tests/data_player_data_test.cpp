@@ -253,7 +253,8 @@ TEST_F(PlayerDataTest, ImpossibleValuesAreRepairedAndTheOriginalKept) {
     };
     const std::vector<Case> cases = {
         {"a level counter past the last level", "{\"default_chapter_level\":99," + skins + "," + lists + "}",
-         [](const PlayerData& d) { EXPECT_EQ(d.default_chapter_level, 2); }, "default_chapter_level: 99"},
+         [](const PlayerData& d) { EXPECT_EQ(d.default_chapter_level, 1) << "the furthest open level"; },
+         "default_chapter_level: 99 is no level; set to 1"},
         {"a negative level counter", "{\"line_chapter_level\":-5," + skins + "," + lists + "}",
          [](const PlayerData& d) { EXPECT_EQ(d.line_chapter_level, 0); }, "line_chapter_level: -5"},
         {"an empty progress list",
@@ -272,7 +273,7 @@ TEST_F(PlayerDataTest, ImpossibleValuesAreRepairedAndTheOriginalKept) {
              ASSERT_EQ(d.default_chapter_msg.size(), 3u);
              EXPECT_TRUE(d.default_chapter_msg[1].passed) << "progress kept";
              EXPECT_FALSE(d.default_chapter_msg[2].locked) << "the next level opens";
-             EXPECT_EQ(d.default_chapter_level, 1);
+             EXPECT_EQ(d.default_chapter_level, 2) << "and the menu starts it";
          },
          "grown to the 3 of the mission table, the new ones locked but the first"},
         {"an older build's shorter list, its last level not passed",

@@ -13,8 +13,6 @@ void Holder::start() {
     fill_missing_design_tables();
     player_data.use_world(world());
     player_data.load_from_pref();
-    // A record of an older build may list fewer levels than the tables.
-    player_data.fit_progress_to_tables();
 }
 
 void Holder::on_destroy() {

@@ -121,52 +121,6 @@ void PlayerData::check_date_matching_degree() {
     save();
 }
 
-namespace {
-
-// Grows or trims `list` to `count` levels; whether anything changed.
-bool fit_progress(ChapterList& list, int& counter, std::size_t count, std::size_t& dropped) {
-    const ChapterList before = list;
-    const int counter_before = counter;
-    const std::size_t old_size = list.size();
-    if (old_size > count) {
-        dropped += old_size - count;
-        list.resize(count);
-    } else if (old_size < count) {
-        ChapterList added = first_run_progress(count - old_size);
-        for (chapter_msg& entry : added) entry.locked = true;
-        list.insert(list.end(), added.begin(), added.end());
-        // Winning the old last level left nothing to unlock then; it opens the first new one now.
-        const bool last_passed = old_size > 0 && list[old_size - 1].passed;
-        if (old_size == 0 || last_passed) list[old_size].locked = false;
-        if (last_passed && counter == static_cast<int>(old_size) - 1) counter = static_cast<int>(old_size);
-    }
-    if (list.empty()) {
-        counter = 0;
-    } else if (counter < 0 || counter >= static_cast<int>(list.size())) {
-        counter = furthest_unlocked(list);
-    }
-    return list != before || counter != counter_before;
-}
-
-}  // namespace
-
-void PlayerData::fit_progress_to_tables() {
-    // A version-0 record keeps one list for both modes: converting it is
-    // check_date_matching_degree's work, not this.
-    if (version != 2) return;
-    const Holder& holder = holder_for("fit_progress_to_tables");
-    std::size_t dropped = 0;
-    const bool default_changed = fit_progress(default_chapter_msg, default_chapter_level,
-                                              holder.mission_data.default_mission_data.size(), dropped);
-    const bool line_changed = fit_progress(line_chapter_msg, line_chapter_level,
-                                           holder.mission_data.line_mission_data.size(), dropped);
-    if (dropped > 0 && world() != nullptr) {
-        world()->log().warning("PlayerData: " + std::to_string(dropped) +
-                               " progress entries had no level left in the mission tables");
-    }
-    if (default_changed || line_changed) save();
-}
-
 int PlayerData::get_coin(int coin_num) {
     coin = saturating_add(coin, coin_num);
     save();

@@ -58,14 +58,6 @@ class PlayerData : public DataModelOf<PlayerData> {
     // Splits the single progress list of a version-0 record between the two
     // modes; does nothing for other versions.
     void check_date_matching_degree() override;
-    // Fits each mode's progress list to the holder's mission tables, as a
-    // record loads: a record written by a build with fewer levels gets the
-    // new levels locked, the first of them open when the last old one was
-    // passed (and the level counter moves on to it); one with more levels
-    // than the tables loses the entries past them. Either way the counter
-    // ends on a level of the list. Saves when it changed anything. Only for
-    // version-2 records (two lists); others are left as they are.
-    void fit_progress_to_tables();
     std::string_view record_name() const override { return "PlayerData"; }
     // A loaded record brought to a playable state (player_data_repair.h),
     // against the holder's tables.

@@ -12,14 +12,32 @@ std::string counted(std::size_t n, const char* what) {
     return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
-// A mode's progress: as long as its mission table, its first level open.
-void repair_progress(ChapterList& list, std::size_t levels, const char* name,
-                     std::vector<std::string>& repairs) {
-    if (list.size() < levels) {
-        const std::size_t had = list.size();
-        const bool last_passed = !list.empty() && list.back().passed;
+// The furthest level a player could have reached: the last open one.
+int furthest_open_level(const ChapterList& list) {
+    for (std::size_t i = list.size(); i > 0; --i) {
+        if (!list[i - 1].locked) return static_cast<int>(i - 1);
+    }
+    return 0;
+}
+
+// A mode's progress: as long as its mission table, its first level open,
+// and its counter on a level of it.
+void repair_progress(ChapterList& list, int& counter, std::size_t levels, const char* name,
+                     const char* counter_name, std::vector<std::string>& repairs) {
+    const std::size_t had = list.size();
+    if (had > levels) {
+        // The text as it was is kept aside: nothing is lost for good.
+        list.resize(levels);
+        repairs.push_back(std::string(name) + ": " + counted(had - levels, "level") +
+                          " past the mission table's " + std::to_string(levels) + " dropped");
+    } else if (had < levels) {
+        const bool last_passed = had > 0 && list.back().passed;
         list.resize(levels, chapter_msg{false, true});
-        if (last_passed) list[had].locked = false;
+        // Winning the old last level found nothing to open then; it opens the first new one now.
+        if (last_passed) {
+            list[had].locked = false;
+            if (counter == static_cast<int>(had) - 1) counter = static_cast<int>(had);
+        }
         repairs.push_back(std::string(name) + ": " + counted(had, "level") + " grown to the " +
                           std::to_string(levels) + " of the mission table, the new ones locked" +
                           (last_passed ? " but the first" : ""));
@@ -28,16 +46,13 @@ void repair_progress(ChapterList& list, std::size_t levels, const char* name,
         list.front().locked = false;
         repairs.push_back(std::string(name) + ": the first level unlocked");
     }
-}
-
-// A level counter names a level of its mode.
-void repair_counter(int& counter, std::size_t levels, const char* name, std::vector<std::string>& repairs) {
-    const int last = levels == 0 ? 0 : static_cast<int>(levels) - 1;
-    const int sound = std::clamp(counter, 0, last);
-    if (sound == counter) return;
-    repairs.push_back(std::string(name) + ": " + std::to_string(counter) + " is no level; set to " +
-                      std::to_string(sound));
-    counter = sound;
+    // The counter is the level the menu starts: past the list, the furthest
+    // level the player has opened is the nearest sound one.
+    if (counter >= 0 && (counter < static_cast<int>(list.size()) || (list.empty() && counter == 0))) return;
+    const int open = furthest_open_level(list);
+    repairs.push_back(std::string(counter_name) + ": " + std::to_string(counter) + " is no level; set to " +
+                      std::to_string(open));
+    counter = open;
 }
 
 void repair_not_negative(int& value, const char* name, std::vector<std::string>& repairs) {
@@ -51,12 +66,11 @@ void repair_not_negative(int& value, const char* name, std::vector<std::string>&
 std::vector<std::string> repair_player_data(PlayerData& data, const MissionData& missions,
                                             const SkinList& catalogue) {
     std::vector<std::string> repairs;
-    repair_progress(data.default_chapter_msg, missions.default_mission_data.size(), "default_chapter_msg",
+    repair_progress(data.default_chapter_msg, data.default_chapter_level,
+                    missions.default_mission_data.size(), "default_chapter_msg", "default_chapter_level",
                     repairs);
-    repair_progress(data.line_chapter_msg, missions.line_mission_data.size(), "line_chapter_msg", repairs);
-    repair_counter(data.default_chapter_level, data.default_chapter_msg.size(), "default_chapter_level",
-                   repairs);
-    repair_counter(data.line_chapter_level, data.line_chapter_msg.size(), "line_chapter_level", repairs);
+    repair_progress(data.line_chapter_msg, data.line_chapter_level, missions.line_mission_data.size(),
+                    "line_chapter_msg", "line_chapter_level", repairs);
     repair_not_negative(data.coin, "coin", repairs);
     repair_not_negative(data.tips_count, "tips_count", repairs);
 
