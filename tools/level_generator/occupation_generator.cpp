@@ -160,6 +160,7 @@ struct Candidate {
     std::vector<Tower> towers;
     int start = 0;
     int hero_power = 0;
+    std::vector<int> way;  // the intended way, the start first
 };
 
 struct Recipe {
@@ -438,6 +439,7 @@ std::optional<Candidate> make_candidate(const Recipe& recipe, Random& rng) {
     const auto spine = lay_roads(rng, c.points, static_cast<int>(on_way.size()), first_moves, loops, c.roads);
     if (!spine) return std::nullopt;
 
+    c.way = *spine;
     c.things.assign(static_cast<std::size_t>(n), ModelPoint{});
     c.counts.assign(static_cast<std::size_t>(n), 1);
     c.start = 0;
@@ -773,23 +775,42 @@ Json document_of(const Recipe& recipe, const Candidate& c, int boss_skin) {
     return doc;
 }
 
-// The tutorial's one hint: a tap on the first checkpoint holding the thing
-// the recipe's `target` names.
+// The tutorial's one hint: a tap on the checkpoint holding the thing the
+// recipe's `target` names (on the intended way if one is), or for "thorn"
+// and "tower" the far end of the first thorn road or guarded road.
 std::optional<Json> tutorial_of(const Recipe& recipe, const Candidate& c) {
     if (recipe.tutorial.is_null()) return Json();
     const std::string word = recipe.tutorial.value("target", "");
-    const auto thing = thing_words().find(word);
-    if (thing == thing_words().end())
-        throw engine::SceneError("recipe: tutorial.target: not a thing: " + word);
     const std::vector<std::string> names = names_of(c);
-    for (std::size_t i = 0; i < c.things.size(); ++i) {
-        if (c.things[i].thing != thing->second) continue;
-        return Json{{"hints", Json::array({"guideTap"})},
-                    {"targets", Json::array({Json::array({names[i]})})},
-                    {"texts", Json::array({recipe.tutorial.value("text", "")})},
-                    {"steps", 1}};
+    const auto order = [&](int i) {
+        const auto on_way = std::find(c.way.begin(), c.way.end(), i);
+        return on_way == c.way.end() ? 100 + i : static_cast<int>(on_way - c.way.begin());
+    };
+    int target = -1;
+    const auto consider = [&](int i) {
+        if (target < 0 || order(i) < order(target)) target = i;
+    };
+    if (word == "thorn") {
+        for (const Road& r : c.roads)
+            if (r.thorn > 0) {
+                consider(order(r.a) < order(r.b) ? r.b : r.a);
+                break;
+            }
+    } else if (word == "tower") {
+        if (!c.towers.empty())
+            consider(order(c.towers[0].a) < order(c.towers[0].b) ? c.towers[0].b : c.towers[0].a);
+    } else {
+        const auto thing = thing_words().find(word);
+        if (thing == thing_words().end())
+            throw engine::SceneError("recipe: tutorial.target: not a thing: " + word);
+        for (std::size_t i = 0; i < c.things.size(); ++i)
+            if (c.things[i].thing == thing->second) consider(static_cast<int>(i));
     }
-    return std::nullopt;
+    if (target < 0) return std::nullopt;
+    return Json{{"hints", Json::array({"guideTap"})},
+                {"targets", Json::array({Json::array({names[static_cast<std::size_t>(target)]})})},
+                {"texts", Json::array({recipe.tutorial.value("text", "")})},
+                {"steps", 1}};
 }
 
 bool in_band(const std::pair<double, double>& band, double v) {
