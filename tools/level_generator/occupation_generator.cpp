@@ -161,6 +161,7 @@ struct Candidate {
     int start = 0;
     int hero_power = 0;
     std::vector<int> way;  // the intended way, the start first
+    int twin = -1;         // the enemy as strong as the hero's start, a draw at the first tap
 };
 
 struct Recipe {
@@ -185,6 +186,7 @@ struct Recipe {
     int delivery_num = 1;
     int boss_fight_attack_num = 2;
     int boss_skin = -1;
+    bool draw = false;  // a first move to an enemy exactly as strong as the hero: a draw, which loses
     Json tutorial;
 };
 
@@ -232,6 +234,7 @@ Recipe read_recipe(const Json& r) {
     out.delivery_num = r.value("delivery_num", 1);
     out.boss_fight_attack_num = r.value("boss_fight_attack_num", 2);
     out.boss_skin = r.value("boss_skin", -1);
+    out.draw = r.value("draw", false);
     if (r.contains("tutorial")) out.tutorial = r["tutorial"];
     if (out.mission != "FIGHT" && out.mission != "BOSS" && out.mission != "SAVE")
         throw engine::SceneError("recipe: mission: FIGHT, BOSS or SAVE");
@@ -277,6 +280,22 @@ class Layout {
         if (a == b) return false;
         const double len = distance(points_[a], points_[b]);
         if (len < 2.7 || len > 5.4) return false;
+        // The road's picture must stay clear of the HUD's side buttons too:
+        // near the top it keeps to the middle of the map, and the box
+        // around its turned picture stays below the buttons' columns.
+        {
+            const double min_x = std::min(points_[a].x, points_[b].x) - 0.55;
+            const double max_x = std::max(points_[a].x, points_[b].x) + 0.55;
+            const double max_y = std::max(points_[a].y, points_[b].y) + 0.55;
+            if (max_x > 3.25 && max_y > 3.4) return false;
+            if (min_x < -3.25 && max_y > 5.0) return false;
+        }
+        for (int step = 0; step <= 20; ++step) {
+            const double t = step / 20.0;
+            const Point p{points_[a].x + (points_[b].x - points_[a].x) * t,
+                          points_[a].y + (points_[b].y - points_[a].y) * t};
+            if (p.y > 2.4 && std::abs(p.x) > 2.5) return false;
+        }
         for (int i = 0; i < static_cast<int>(points_.size()); ++i) {
             if (i == a || i == b) continue;
             if (segment_distance(points_[i], points_[a], points_[b]) < 1.5) return false;
@@ -416,6 +435,13 @@ std::optional<Candidate> make_candidate(const Recipe& recipe, Random& rng) {
     std::vector<Thing> off(movable.begin(), movable.begin() + off_count);
     on_way.insert(on_way.end(), movable.begin() + off_count, movable.end());
     rng.shuffle(on_way);
+    // A hint shows the first tap: the thing it teaches comes first on the way.
+    const std::string hint = recipe.tutorial.is_null() ? std::string() : recipe.tutorial.value("target", "");
+    if (const auto taught = thing_words().find(hint); taught != thing_words().end()) {
+        const auto first = std::find(on_way.begin(), on_way.end(), taught->second);
+        if (first == on_way.end()) return std::nullopt;
+        std::rotate(on_way.begin(), first, first + 1);
+    }
     // The goal last: the boss or princess, or in a FIGHT level an enemy.
     if (goal != Thing::none) {
         on_way.push_back(goal);
@@ -484,6 +510,11 @@ std::optional<Candidate> make_candidate(const Recipe& recipe, Random& rng) {
         for (std::size_t r = 0; r < c.roads.size(); ++r)
             if (layout.length(c.roads[r]) >= 4.0) options.push_back(static_cast<int>(r));
         rng.shuffle(options);
+        if (hint == "thorn") {
+            const auto first = std::find(options.begin(), options.end(), way_road.front());
+            if (first == options.end()) return std::nullopt;
+            std::rotate(options.begin(), first, first + 1);
+        }
         if (static_cast<int>(options.size()) < recipe.thorns) return std::nullopt;
         thorn_roads.assign(options.begin(), options.begin() + recipe.thorns);
     }
@@ -493,7 +524,8 @@ std::optional<Candidate> make_candidate(const Recipe& recipe, Random& rng) {
     for (int t = 0; t < recipe.towers; ++t) {
         bool placed = false;
         for (int tries = 0; tries < 30 && !placed; ++tries) {
-            const int r = rng.below(static_cast<int>(c.roads.size()));
+            const int r =
+                hint == "tower" && t == 0 ? way_road.front() : rng.below(static_cast<int>(c.roads.size()));
             if (std::find(tower_roads.begin(), tower_roads.end(), r) != tower_roads.end()) continue;
             const Road& road = c.roads[static_cast<std::size_t>(r)];
             const Point a = c.points[static_cast<std::size_t>(road.a)];
@@ -547,10 +579,20 @@ std::optional<Candidate> make_candidate(const Recipe& recipe, Random& rng) {
         ModelPoint& thing = c.things[static_cast<std::size_t>(at)];
         const double margin = std::max(1.0, slack * static_cast<double>(p));
         switch (thing.thing) {
-            case Thing::enemy:
-                thing.amount = round_power(static_cast<double>(p) - rng.real(1.0, margin));
+            case Thing::enemy: {
+                const bool next_to_start = std::any_of(c.roads.begin(), c.roads.end(), [&](const Road& r) {
+                    return (r.a == c.start && r.b == at) || (r.b == c.start && r.a == at);
+                });
+                if (recipe.draw && c.twin < 0 && i > 0 && next_to_start && c.hero_power < p) {
+                    // Met first it is a draw; met later, on the way, it is beaten.
+                    thing.amount = c.hero_power;
+                    c.twin = at;
+                } else {
+                    thing.amount = round_power(static_cast<double>(p) - rng.real(1.0, margin));
+                }
                 p += thing.amount;
                 break;
+            }
             case Thing::dragon:
                 thing.amount = round_power(rng.real(0.25, 0.6) * static_cast<double>(p));
                 if (thing.amount >= p) return std::nullopt;
@@ -595,6 +637,7 @@ std::optional<Candidate> make_candidate(const Recipe& recipe, Random& rng) {
         if (p <= 1) return std::nullopt;
         power_at[static_cast<std::size_t>(at)] = p;
     }
+    if (recipe.draw && c.twin < 0) return std::nullopt;
     // Off the way: set from the power of a neighbour on the map, so that a
     // detour looks worth it (or is a plain loss).
     for (int i = 1; i < n; ++i) {
@@ -676,8 +719,8 @@ Model model_of(const Recipe& recipe, const Candidate& c) {
 std::vector<std::string> names_of(const Candidate& c) {
     std::vector<std::string> names;
     std::map<std::string, int> used;
-    for (const ModelPoint& p : c.things) {
-        const std::string base = base_name(p.thing);
+    for (std::size_t i = 0; i < c.things.size(); ++i) {
+        const std::string base = static_cast<int>(i) == c.twin ? "twin" : base_name(c.things[i].thing);
         const int k = ++used[base];
         names.push_back(k == 1 ? base : base + "_" + std::to_string(k));
     }
@@ -775,40 +818,20 @@ Json document_of(const Recipe& recipe, const Candidate& c, int boss_skin) {
     return doc;
 }
 
-// The tutorial's one hint: a tap on the checkpoint holding the thing the
-// recipe's `target` names (on the intended way if one is), or for "thorn"
-// and "tower" the far end of the first thorn road or guarded road.
+// The tutorial's one hint: a tap on the first checkpoint of the intended
+// way, which holds the thing the recipe's `target` names ("thorn" and
+// "tower": the way's first road has a thorn or is guarded; "first": any).
+// The kept level's first tip must be that checkpoint, as the hint says.
 std::optional<Json> tutorial_of(const Recipe& recipe, const Candidate& c) {
     if (recipe.tutorial.is_null()) return Json();
     const std::string word = recipe.tutorial.value("target", "");
+    if (word != "first" && word != "thorn" && word != "tower" &&
+        thing_words().find(word) == thing_words().end())
+        throw engine::SceneError("recipe: tutorial.target: not a thing: " + word);
+    if (c.way.size() < 2) return std::nullopt;
     const std::vector<std::string> names = names_of(c);
-    const auto order = [&](int i) {
-        const auto on_way = std::find(c.way.begin(), c.way.end(), i);
-        return on_way == c.way.end() ? 100 + i : static_cast<int>(on_way - c.way.begin());
-    };
-    int target = -1;
-    const auto consider = [&](int i) {
-        if (target < 0 || order(i) < order(target)) target = i;
-    };
-    if (word == "thorn") {
-        for (const Road& r : c.roads)
-            if (r.thorn > 0) {
-                consider(order(r.a) < order(r.b) ? r.b : r.a);
-                break;
-            }
-    } else if (word == "tower") {
-        if (!c.towers.empty())
-            consider(order(c.towers[0].a) < order(c.towers[0].b) ? c.towers[0].b : c.towers[0].a);
-    } else {
-        const auto thing = thing_words().find(word);
-        if (thing == thing_words().end())
-            throw engine::SceneError("recipe: tutorial.target: not a thing: " + word);
-        for (std::size_t i = 0; i < c.things.size(); ++i)
-            if (c.things[i].thing == thing->second) consider(static_cast<int>(i));
-    }
-    if (target < 0) return std::nullopt;
     return Json{{"hints", Json::array({"guideTap"})},
-                {"targets", Json::array({Json::array({names[static_cast<std::size_t>(target)]})})},
+                {"targets", Json::array({Json::array({names[static_cast<std::size_t>(c.way[1])]})})},
                 {"texts", Json::array({recipe.tutorial.value("text", "")})},
                 {"steps", 1}};
 }
@@ -925,6 +948,12 @@ Generated generate_occupation(const Json& recipe_doc, std::uint64_t seed, const 
             if (options.verbose)
                 std::cerr << name << " candidate " << k << ": out of band (" << why << "; model "
                           << 1.0 - guess.random_win << ")\n";
+            ++out.out_of_band;
+            continue;
+        }
+        if (!tutorial->is_null() && found.tips->front() != (*tutorial)["targets"][0][0].get<std::string>()) {
+            if (options.verbose)
+                std::cerr << name << " candidate " << k << ": the hint is not the first tip\n";
             ++out.out_of_band;
             continue;
         }
