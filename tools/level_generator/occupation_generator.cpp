@@ -186,7 +186,8 @@ struct Recipe {
     int delivery_num = 1;
     int boss_fight_attack_num = 2;
     int boss_skin = -1;
-    bool draw = false;  // a first move to an enemy exactly as strong as the hero: a draw, which loses
+    bool draw = false;    // a first move to an enemy exactly as strong as the hero: a draw, which loses
+    int decorations = 0;  // decoration spots (seasonal scenery) to place
     Json tutorial;
 };
 
@@ -235,6 +236,7 @@ Recipe read_recipe(const Json& r) {
     out.boss_fight_attack_num = r.value("boss_fight_attack_num", 2);
     out.boss_skin = r.value("boss_skin", -1);
     out.draw = r.value("draw", false);
+    out.decorations = r.value("decorations", 0);
     if (r.contains("tutorial")) out.tutorial = r["tutorial"];
     if (out.mission != "FIGHT" && out.mission != "BOSS" && out.mission != "SAVE")
         throw engine::SceneError("recipe: mission: FIGHT, BOSS or SAVE");
@@ -731,7 +733,29 @@ Json round_point(Point p) {
     return Json::array({p.x, p.y});
 }
 
-Json document_of(const Recipe& recipe, const Candidate& c, int boss_skin) {
+// Decoration spots: seasonal scenery on the free ground between the
+// checkpoints, roads and towers, clear of the HUD. They come from a stream
+// of their own, so asking for them changes nothing else in the level.
+Json decorations_of(const Candidate& c, int count, Random rng) {
+    std::vector<Point> spots;
+    for (int tries = 0; tries < 4000 && static_cast<int>(spots.size()) < count; ++tries) {
+        const Point p{std::round(rng.real(-4.7, 4.7) * 10) / 10, std::round(rng.real(-8.9, 7.2) * 10) / 10};
+        if (p.y > 2.6 && std::abs(p.x) > 2.4) continue;
+        bool clear = true;
+        for (const Point& q : c.points) clear = clear && distance(p, q) >= 1.8;
+        for (const Road& r : c.roads)
+            clear = clear && segment_distance(p, c.points[static_cast<std::size_t>(r.a)],
+                                              c.points[static_cast<std::size_t>(r.b)]) >= 1.0;
+        for (const Tower& t : c.towers) clear = clear && distance(p, t.at) >= 1.8;
+        for (const Point& q : spots) clear = clear && distance(p, q) >= 1.5;
+        if (clear) spots.push_back(p);
+    }
+    Json out = Json::array();
+    for (const Point& p : spots) out.push_back(Json{{"at", Json::array({p.x, p.y})}});
+    return out;
+}
+
+Json document_of(const Recipe& recipe, const Candidate& c, int boss_skin, Random decoration_rng) {
     const std::vector<std::string> names = names_of(c);
     Json doc;
     doc["mission"] = recipe.mission;
@@ -814,6 +838,7 @@ Json document_of(const Recipe& recipe, const Candidate& c, int boss_skin) {
         }
         doc["towers"] = towers;
     }
+    if (recipe.decorations > 0) doc["decorations"] = decorations_of(c, recipe.decorations, decoration_rng);
     doc["tips"] = Json::array();
     return doc;
 }
@@ -916,7 +941,8 @@ Generated generate_occupation(const Json& recipe_doc, std::uint64_t seed, const 
 
         ++out.candidates;
         const int skin = recipe.boss_skin >= 0 ? recipe.boss_skin : static_cast<int>(seed % 3);
-        Json doc = document_of(recipe, *candidate, skin);
+        Json doc = document_of(recipe, *candidate, skin,
+                               Random(seed ^ 0xDEC0DEC0ull, static_cast<std::uint64_t>(k)));
         const std::optional<Json> tutorial = tutorial_of(recipe, *candidate);
         if (!tutorial) continue;
         if (!tutorial->is_null()) doc["tutorial"] = *tutorial;
