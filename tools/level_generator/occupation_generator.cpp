@@ -192,6 +192,37 @@ struct Recipe {
 };
 
 Recipe read_recipe(const Json& r) {
+    // A misspelt key would silently give another level: every key is known.
+    static const std::set<std::string> known{"level",
+                                             "seed",
+                                             "teaches",
+                                             "mode",
+                                             "mission",
+                                             "season",
+                                             "power",
+                                             "soldiers",
+                                             "things",
+                                             "river",
+                                             "switch",
+                                             "thorns",
+                                             "towers",
+                                             "off_path",
+                                             "loops",
+                                             "first_moves",
+                                             "start",
+                                             "slack",
+                                             "difficulty",
+                                             "measures",
+                                             "max_orders",
+                                             "delivery_num",
+                                             "boss_fight_attack_num",
+                                             "boss_skin",
+                                             "draw",
+                                             "decorations",
+                                             "tutorial"};
+    for (const auto& [key, value] : r.items()) {
+        if (!known.contains(key)) throw engine::SceneError("recipe: " + key + ": not a recipe field");
+    }
     Recipe out;
     out.mission = r.value("mission", out.mission);
     out.season = r.value("season", out.season);
