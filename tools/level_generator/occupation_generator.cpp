@@ -768,17 +768,39 @@ Json round_point(Point p) {
 // checkpoints, roads and towers, clear of the HUD. They come from a stream
 // of their own, so asking for them changes nothing else in the level.
 Json decorations_of(const Candidate& c, int count, Random rng) {
+    struct Box {
+        double left, right, bottom, top;
+        bool overlaps(const Box& o) const {
+            return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+        }
+    };
+    // What a spot covers around its place, and what a checkpoint (with its
+    // power plate) and a tower cover around theirs, with a little room.
+    const auto spot_box = [](Point p) { return Box{p.x - 1.1, p.x + 1.1, p.y - 0.3, p.y + 1.75}; };
+    std::vector<Box> taken;
+    for (const Point& q : c.points) taken.push_back({q.x - 0.85, q.x + 0.85, q.y - 0.85, q.y + 1.5});
+    for (const Tower& t : c.towers)
+        taken.push_back({t.at.x - 0.75, t.at.x + 0.75, t.at.y - 0.9, t.at.y + 1.25});
     std::vector<Point> spots;
     for (int tries = 0; tries < 4000 && static_cast<int>(spots.size()) < count; ++tries) {
-        const Point p{std::round(rng.real(-4.7, 4.7) * 10) / 10, std::round(rng.real(-8.9, 7.2) * 10) / 10};
-        if (p.y > 2.6 && std::abs(p.x) > 2.4) continue;
-        bool clear = true;
-        for (const Point& q : c.points) clear = clear && distance(p, q) >= 1.8;
-        for (const Road& r : c.roads)
-            clear = clear && segment_distance(p, c.points[static_cast<std::size_t>(r.a)],
-                                              c.points[static_cast<std::size_t>(r.b)]) >= 1.0;
-        for (const Tower& t : c.towers) clear = clear && distance(p, t.at) >= 1.8;
-        for (const Point& q : spots) clear = clear && distance(p, q) >= 1.5;
+        const Point p{std::round(rng.real(-4.2, 4.2) * 10) / 10, std::round(rng.real(-9.2, 6.4) * 10) / 10};
+        // Clear of the HUD's side buttons too, though scenery may lie under them.
+        if (p.y > 1.7 && std::abs(p.x) > 2.2) continue;
+        const Box box = spot_box(p);
+        bool clear = std::none_of(taken.begin(), taken.end(), [&](const Box& t) { return t.overlaps(box); });
+        // A road's picture is about 0.7 wide: its middle line keeps 0.45 off the spot.
+        const Box wide{box.left - 0.45, box.right + 0.45, box.bottom - 0.45, box.top + 0.45};
+        for (const Road& r : c.roads) {
+            const Point a = c.points[static_cast<std::size_t>(r.a)];
+            const Point b = c.points[static_cast<std::size_t>(r.b)];
+            for (int step = 0; step <= 40 && clear; ++step) {
+                const double t = step / 40.0;
+                const double x = a.x + (b.x - a.x) * t;
+                const double y = a.y + (b.y - a.y) * t;
+                clear = !(x > wide.left && x < wide.right && y > wide.bottom && y < wide.top);
+            }
+        }
+        for (const Point& q : spots) clear = clear && distance(p, q) >= 1.6;
         if (clear) spots.push_back(p);
     }
     Json out = Json::array();
