@@ -382,7 +382,7 @@ std::optional<std::vector<int>> lay_roads(Random& rng, const std::vector<Point>&
             if (!used[static_cast<std::size_t>(i)] && layout.can_join(at, i, roads)) options.push_back(i);
         if (options.empty()) return std::nullopt;
         // Prefer near places, so the way winds instead of jumping.
-        std::sort(options.begin(), options.end(), [&](int l, int r) {
+        std::stable_sort(options.begin(), options.end(), [&](int l, int r) {
             return distance(points[at], points[l]) < distance(points[at], points[r]);
         });
         const int pick =
@@ -484,8 +484,7 @@ std::optional<Candidate> make_candidate(const Recipe& recipe, Random& rng) {
         if (last == on_way.rend()) return std::nullopt;
         std::iter_swap(last, on_way.end() - 1);
     }
-    // Gains before the first fight would make the fights free: the way opens
-    // with a fight or a trap more often than not.
+    // Small maps keep the solver's search, and every build's replay, short.
     const int n = 1 + static_cast<int>(on_way.size() + off.size());
     if (n > 14) return std::nullopt;
 
@@ -729,7 +728,7 @@ std::optional<Candidate> make_candidate(const Recipe& recipe, Random& rng) {
     std::vector<int> enemies;
     for (int i = 0; i < n; ++i)
         if (c.things[static_cast<std::size_t>(i)].thing == Thing::enemy) enemies.push_back(i);
-    std::sort(enemies.begin(), enemies.end(), [&](int l, int r) {
+    std::stable_sort(enemies.begin(), enemies.end(), [&](int l, int r) {
         return c.things[static_cast<std::size_t>(l)].amount < c.things[static_cast<std::size_t>(r)].amount;
     });
     for (std::size_t k = 0; k < enemies.size(); ++k)
