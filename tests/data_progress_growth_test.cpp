@@ -55,7 +55,7 @@ std::vector<OldRecord> old_records() {
          "default_chapter_msg",
          "default_chapter_level",
          {{true, false}, {false, false}, {false, true}},
-         40,
+         400,
          1,
          false},
         {"line levels all won",
