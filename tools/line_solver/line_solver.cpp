@@ -1,9 +1,16 @@
 #include "tools/line_solver/line_solver.h"
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <deque>
+#include <functional>
 #include <set>
 #include <sstream>
-#include <tuple>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/json/record.h"
@@ -20,15 +27,28 @@ namespace {
 // after this settling time sees the screen.
 constexpr double kSettleSeconds = 3.0;
 
-Json moves_script(const std::vector<RopeMove>& moves) {
-    Json script = Json::array();
-    for (const auto& [from, to] : moves) {
-        script.push_back(Json{{"wait_until", "idle"}});
-        script.push_back(Json{{"drag", Json::array({"map/lights/" + from, "map/lights/" + to})}});
-    }
-    script.push_back(Json{{"wait_until", "idle"}});
+Json idle_step() {
+    return Json{{"wait_until", "idle"}};
+}
+
+// A move and the wait for the level to take the next one.
+void add_move(Json& script, const RopeMove& move) {
+    script.push_back(Json{{"drag", Json::array({"map/lights/" + move[0], "map/lights/" + move[1]})}});
+    script.push_back(idle_step());
+}
+
+void add_settling(Json& script) {
     script.push_back(Json{{"wait", kSettleSeconds}});
-    script.push_back(Json{{"wait_until", "idle"}});
+    script.push_back(idle_step());
+}
+
+// The whole script of a sequence: wait for the level, each move followed by
+// the wait for the next, and the settling time at the end. The resumed search
+// plays the same steps, split where sequences part.
+Json moves_script(const std::vector<RopeMove>& moves) {
+    Json script = Json::array({idle_step()});
+    for (const RopeMove& move : moves) add_move(script, move);
+    add_settling(script);
     return script;
 }
 
@@ -46,8 +66,164 @@ bool holds_rope(const RopeEnds& ropes, const std::string& light) {
     return false;
 }
 
-// The state a sequence leaves: where the ropes hang, the hero's power and squad.
-using State = std::tuple<RopeEnds, int, int>;
+// Reads the trace lines that tell the outcome: where each rope hangs and the
+// end line. Only those lines are parsed; the rest (the saved record among
+// them) are long and tell nothing the search needs.
+void read_trace(const std::string& text, RopeEnds& ropes, Json& end) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const bool rope = line.find(R"("type":"rope")") != std::string::npos;
+        if (!rope && line.find(R"("type":"end")") == std::string::npos) continue;
+        Json entry = Json::parse(line);
+        const std::string type = entry.value("type", "");
+        if (type == "rope") {
+            ropes[entry["name"].get<std::string>()] =
+                ends_of(entry["ends"][0].get<std::string>(), entry["ends"][1].get<std::string>());
+        } else if (type == "end") {
+            end = std::move(entry);
+        }
+    }
+}
+
+MovesOutcome outcome_of(RopeEnds ropes, const Json& end) {
+    MovesOutcome outcome;
+    outcome.ropes = std::move(ropes);
+    if (end.is_null()) {
+        outcome.fault = "the run wrote no end line";
+        return outcome;
+    }
+    outcome.won = end["is_win"].is_boolean() && end["is_win"].get<bool>();
+    outcome.over = end["over"].is_boolean() && end["over"].get<bool>();
+    if (end["power"].is_number_integer()) outcome.power = end["power"].get<int>();
+    if (end["squad"].is_number_integer()) outcome.squad = end["squad"].get<int>();
+    return outcome;
+}
+
+SimOptions sim_options(const std::filesystem::path& file, const SolverOptions& options) {
+    SimOptions sim;
+    sim.seed = options.seed;
+    sim.content_dir = options.content_dir;
+    sim.target = file.string();
+    sim.max_seconds = 300.0;
+    return sim;
+}
+
+// An outcome as it crosses from a forked process to its parent.
+Json to_json(const MovesOutcome& outcome) {
+    Json ropes = Json::object();
+    for (const auto& [name, ends] : outcome.ropes) ropes[name] = Json::array({ends[0], ends[1]});
+    return Json{{"won", outcome.won},     {"over", outcome.over}, {"power", outcome.power},
+                {"squad", outcome.squad}, {"ropes", ropes},       {"fault", outcome.fault}};
+}
+
+MovesOutcome outcome_from_json(const Json& json) {
+    MovesOutcome outcome;
+    outcome.won = json.at("won").get<bool>();
+    outcome.over = json.at("over").get<bool>();
+    outcome.power = json.at("power").get<int>();
+    outcome.squad = json.at("squad").get<int>();
+    for (const auto& [name, ends] : json.at("ropes").items())
+        outcome.ropes[name] = {ends[0].get<std::string>(), ends[1].get<std::string>()};
+    outcome.fault = json.at("fault").get<std::string>();
+    return outcome;
+}
+
+// Runs `work` in a forked copy of this process, which ends as soon as it has
+// handed back what `work` returned: whatever the copy played is gone with it,
+// and this process stands where it stood. The copy ends with _exit, so that
+// nothing buffered here (the solver's own output) is written twice.
+std::string in_forked_copy(const std::function<std::string()>& work) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        close(pipe_ends[0]);
+        std::string answer;
+        try {
+            answer = work();
+        } catch (const std::exception& e) {
+            answer = Json{{"fault", e.what()}}.dump();
+        }
+        const char* data = answer.data();
+        std::size_t left = answer.size();
+        while (left > 0) {
+            const ssize_t written = write(pipe_ends[1], data, left);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) _exit(1);
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        close(pipe_ends[1]);
+        _exit(0);
+    }
+    close(pipe_ends[1]);
+    std::string answer;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipe_ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::string how = WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                                                    : "failed";
+        throw std::runtime_error("a forked run " + how);
+    }
+    return answer;
+}
+
+// A run of the level that plays on move by move, remembering where the
+// ropes hang.
+class LevelRun {
+  public:
+    LevelRun(const std::filesystem::path& file, const SolverOptions& options)
+        : run_(sim_options(file, options), trace_) {}
+
+    // Plays the steps; false on a fault (`fault()`).
+    bool play(const Json& script) {
+        run_.play(script);
+        absorb();
+        return run_.outcome().exit_code == kRunFinished;
+    }
+
+    std::string fault() const {
+        const SimOutcome& outcome = run_.outcome();
+        return outcome.exit_code == kRunFinished ? std::string() : outcome.message;
+    }
+
+    // How the run ends here.
+    MovesOutcome end() {
+        if (run_.outcome().exit_code != kRunFinished) {
+            MovesOutcome outcome;
+            outcome.fault = fault();
+            return outcome;
+        }
+        run_.write_end();
+        absorb();
+        return outcome_of(ropes_, end_);
+    }
+
+  private:
+    void absorb() {
+        read_trace(trace_.str(), ropes_, end_);
+        trace_.str("");
+    }
+
+    std::ostringstream trace_;  // declared before the run, which writes to it
+    SimRun run_;
+    RopeEnds ropes_;
+    Json end_;
+};
 
 class Search {
   public:
@@ -55,35 +231,59 @@ class Search {
         : file_(file), level_(level), options_(options) {}
 
     Solution run() {
-        std::deque<std::pair<std::vector<RopeMove>, RopeEnds>> open;
-        open.push_back({{}, starting_ropes(level_)});
-        seen_.insert({starting_ropes(level_), level_.hero.power, level_.hero.soldiers});
+        struct Open {
+            std::vector<RopeMove> moves;
+            State state;
+        };
+        solution_.depth = options_.depth;
+        solution_.start = {starting_ropes(level_), level_.hero.power, level_.hero.soldiers};
+        if (options_.resume) {
+            level_run_ = std::make_unique<LevelRun>(file_, options_);
+            if (!level_run_->play(Json::array({idle_step()}))) {
+                solution_.fault = level_run_->fault();
+                return std::move(solution_);
+            }
+        }
+        std::deque<Open> open;
+        open.push_back({{}, solution_.start});
+        seen_.insert(solution_.start);
         while (!open.empty() && solution_.fault.empty()) {
-            auto [moves, ropes] = std::move(open.front());
+            auto [moves, state] = std::move(open.front());
             open.pop_front();
-            for (const RopeMove& move : moves_from(level_, ropes)) {
+            const RopeEnds& ropes = state.ropes;
+            std::vector<Choice>& choices = solution_.followed[state];
+            const std::vector<RopeMove> candidates = moves_from(level_, ropes);
+            const std::vector<MovesOutcome> outcomes = play_each(moves, candidates);
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                const RopeMove& move = candidates[i];
                 std::vector<RopeMove> next = moves;
                 next.push_back(move);
-                const MovesOutcome outcome = play_moves(file_, next, options_);
+                const MovesOutcome& outcome = outcomes[i];
                 ++solution_.runs;
                 if (!outcome.fault.empty()) {
                     solution_.fault = outcome.fault;
                     break;
                 }
+                const State reached{outcome.ropes, outcome.power, outcome.squad};
                 if (outcome.won) {
+                    choices.push_back({move, Choice::Kind::won, reached});
                     record(Ending::Kind::won, next, outcome.power);
                     ++solution_.wins;
                     if (!solution_.shortest) solution_.shortest = next;
                 } else if (outcome.over) {
+                    choices.push_back({move, Choice::Kind::lost, reached});
                     record(Ending::Kind::lost, next, outcome.power);
                     ++solution_.losses;
                 } else if (outcome.ropes == ropes) {
                     continue;  // refused: the rope sprang back and nothing changed
-                } else if (static_cast<int>(next.size()) >= options_.depth) {
-                    record(Ending::Kind::stranded, next, outcome.power);
-                    ++solution_.stranded;
-                } else if (seen_.insert({outcome.ropes, outcome.power, outcome.squad}).second) {
-                    open.push_back({next, outcome.ropes});
+                } else {
+                    choices.push_back({move, Choice::Kind::on, reached});
+                    if (static_cast<int>(next.size()) >= options_.depth) {
+                        record(Ending::Kind::stranded, next, outcome.power);
+                        ++solution_.stranded;
+                    } else if (seen_.insert(reached).second) {
+                        open.push_back({next, reached});
+                    }
                 }
                 if (next.size() == 1) first_move(next, outcome);
             }
@@ -92,6 +292,71 @@ class Search {
     }
 
   private:
+    // How each of `candidates` played after `moves` ends.
+    std::vector<MovesOutcome> play_each(const std::vector<RopeMove>& moves,
+                                        const std::vector<RopeMove>& candidates) {
+        std::vector<MovesOutcome> outcomes;
+        if (!options_.resume) {
+            for (const RopeMove& move : candidates) {
+                std::vector<RopeMove> next = moves;
+                next.push_back(move);
+                outcomes.push_back(play_moves(file_, next, options_));
+                if (!outcomes.back().fault.empty()) break;
+            }
+        } else {
+            try {
+                outcomes = resumed(moves, candidates);
+            } catch (const std::exception& e) {
+                outcomes.clear();
+                outcomes.emplace_back().fault = e.what();
+            }
+        }
+        // A fault ends the search at the move that met it.
+        while (outcomes.size() < candidates.size()) outcomes.emplace_back().fault = "not played";
+        return outcomes;
+    }
+
+    // A copy of the level's run plays `moves` once, and a copy of that copy
+    // plays each candidate and the settling time.
+    std::vector<MovesOutcome> resumed(const std::vector<RopeMove>& moves, const std::vector<RopeMove>& candidates) {
+        const std::string answer = in_forked_copy([&] {
+            Json prefix = Json::array();
+            for (const RopeMove& move : moves) add_move(prefix, move);
+            Json outcomes = Json::array();
+            if (!level_run_->play(prefix)) {
+                MovesOutcome fault;
+                fault.fault = level_run_->fault();
+                outcomes.push_back(to_json(fault));
+                return outcomes.dump();
+            }
+            for (const RopeMove& move : candidates) {
+                const std::string one = in_forked_copy([&] {
+                    Json script = Json::array();
+                    add_move(script, move);
+                    add_settling(script);
+                    level_run_->play(script);
+                    return to_json(level_run_->end()).dump();
+                });
+                Json outcome = Json::parse(one);
+                const bool fault = !outcome.value("fault", std::string()).empty();
+                outcomes.push_back(std::move(outcome));
+                if (fault) break;
+            }
+            return outcomes.dump();
+        });
+        const Json parsed = Json::parse(answer);
+        if (parsed.is_object()) throw std::runtime_error(parsed.value("fault", std::string("a forked run failed")));
+        std::vector<MovesOutcome> outcomes;
+        for (const Json& outcome : parsed) {
+            if (outcome.size() == 1) {
+                outcomes.emplace_back().fault = outcome.value("fault", std::string("a forked run failed"));
+            } else {
+                outcomes.push_back(outcome_from_json(outcome));
+            }
+        }
+        return outcomes;
+    }
+
     void record(Ending::Kind kind, const std::vector<RopeMove>& moves, int power) {
         solution_.endings.push_back({kind, moves, power});
         if (kind == Ending::Kind::won) {
@@ -113,8 +378,67 @@ class Search {
     const std::filesystem::path& file_;
     const LineLevelFile& level_;
     const SolverOptions& options_;
+    std::unique_ptr<LevelRun> level_run_;  // resumed: the level loaded and waiting for the first move
     std::set<State> seen_;
     Solution solution_;
+};
+
+// The measures' sums over the ways that go on from a state.
+struct Tally {
+    double chance = 0.0;  // that a uniform random player wins
+    long long ways = 0;
+    long long wins = 0;
+};
+
+class Measurer {
+  public:
+    explicit Measurer(const Solution& solution) : solution_(solution) {}
+
+    // The ways after `choice` with `left` moves still allowed.
+    Tally after(const Choice& choice, int left) {
+        switch (choice.kind) {
+            case Choice::Kind::won:
+                return {1.0, 1, 1};
+            case Choice::Kind::lost:
+                return {0.0, 1, 0};
+            case Choice::Kind::on:
+                break;
+        }
+        if (left == 0) return {0.0, 1, 0};  // stranded at the depth
+        return from(choice.next, left);
+    }
+
+    // The ways from `state` with `left` moves allowed; remembered per state
+    // and moves left, so a state reached on several ways is played once and
+    // counts for each of them.
+    Tally from(const State& state, int left) {
+        const auto key = std::make_pair(state, left);
+        if (const auto known = memo_.find(key); known != memo_.end()) return known->second;
+        Tally tally;
+        const auto followed = solution_.followed.find(state);
+        if (followed == solution_.followed.end() || followed->second.empty()) {
+            tally = {0.0, 1, 0};  // no accepted move: a dead end
+        } else {
+            for (const Choice& choice : followed->second) {
+                const Tally next = after(choice, left - 1);
+                tally.chance += next.chance;
+                tally.ways += next.ways;
+                tally.wins += next.wins;
+            }
+            tally.chance /= static_cast<double>(followed->second.size());
+        }
+        memo_.emplace(key, tally);
+        return tally;
+    }
+
+    const std::vector<Choice>* choices(const State& state) const {
+        const auto followed = solution_.followed.find(state);
+        return followed == solution_.followed.end() ? nullptr : &followed->second;
+    }
+
+  private:
+    const Solution& solution_;
+    std::map<std::pair<State, int>, Tally> memo_;
 };
 
 }  // namespace
@@ -140,43 +464,69 @@ std::vector<RopeMove> moves_from(const LineLevelFile& level, const RopeEnds& rop
 
 MovesOutcome play_moves(const std::filesystem::path& file, const std::vector<RopeMove>& moves,
                         const SolverOptions& options) {
-    SimOptions sim;
-    sim.seed = options.seed;
-    sim.content_dir = options.content_dir;
-    sim.target = file.string();
-    sim.max_seconds = 300.0;
     std::ostringstream trace;
-    const SimOutcome run = run_simulation(sim, trace, moves_script(moves));
-    MovesOutcome outcome;
+    const SimOutcome run = run_simulation(sim_options(file, options), trace, moves_script(moves));
     if (run.exit_code != kRunFinished) {
+        MovesOutcome outcome;
         outcome.fault = run.message;
         return outcome;
     }
-    std::istringstream lines(trace.str());
+    RopeEnds ropes;
     Json end;
-    for (std::string line; std::getline(lines, line);) {
-        Json entry = Json::parse(line);
-        const std::string type = entry.value("type", "");
-        if (type == "rope") {
-            outcome.ropes[entry["name"].get<std::string>()] =
-                ends_of(entry["ends"][0].get<std::string>(), entry["ends"][1].get<std::string>());
-        } else if (type == "end") {
-            end = std::move(entry);
-        }
-    }
-    if (end.is_null()) {
-        outcome.fault = "the run wrote no end line";
-        return outcome;
-    }
-    outcome.won = end["is_win"].is_boolean() && end["is_win"].get<bool>();
-    outcome.over = end["over"].is_boolean() && end["over"].get<bool>();
-    if (end["power"].is_number_integer()) outcome.power = end["power"].get<int>();
-    if (end["squad"].is_number_integer()) outcome.squad = end["squad"].get<int>();
-    return outcome;
+    read_trace(trace.str(), ropes, end);
+    return outcome_of(std::move(ropes), end);
 }
 
 Solution solve(const std::filesystem::path& file, const LineLevelFile& level, const SolverOptions& options) {
     return Search(file, level, options).run();
+}
+
+measures::LevelMeasures measures_of(const Solution& solution, const std::string& level) {
+    measures::LevelMeasures m;
+    m.level = level;
+    m.mode = "line";
+    Measurer tree(solution);
+    const Tally all = tree.from(solution.start, solution.depth);
+    m.play_orders = static_cast<int>(all.ways);
+    m.winning_orders = static_cast<int>(all.wins);
+    m.random_win = all.chance;
+    if (const std::vector<Choice>* first = tree.choices(solution.start); first != nullptr && !first->empty()) {
+        int dead = 0;
+        for (const Choice& choice : *first) {
+            if (tree.after(choice, solution.depth - 1).wins == 0) ++dead;
+        }
+        m.dead_first_moves = static_cast<double>(dead) / static_cast<double>(first->size());
+    }
+    if (solution.shortest) {
+        m.shortest_win = static_cast<int>(solution.shortest->size());
+        State state = solution.start;
+        int left = solution.depth;
+        for (const RopeMove& step : *solution.shortest) {
+            const std::vector<Choice>* here = tree.choices(state);
+            if (here == nullptr) break;
+            bool critical = false;
+            const Choice* taken = nullptr;
+            for (const Choice& choice : *here) {
+                if (choice.move == step) {
+                    taken = &choice;
+                } else if (tree.after(choice, left - 1).wins == 0) {
+                    critical = true;
+                }
+            }
+            if (critical) ++m.critical_choices;
+            if (taken == nullptr) break;
+            state = taken->next;
+            --left;
+        }
+    }
+    return m;
+}
+
+measures::LevelMeasures measure(const std::filesystem::path& file, const LineLevelFile& level,
+                                const SolverOptions& options) {
+    const Solution solution = solve(file, level, options);
+    if (!solution.fault.empty()) throw std::runtime_error(file.string() + ": a run failed: " + solution.fault);
+    return measures_of(solution, file.stem().string());
 }
 
 }  // namespace Quillon::line_solver
