@@ -197,7 +197,8 @@ class Simulation {
 using simulation_detail::Simulation;
 
 struct SimRun::Impl {
-    Impl(const SimOptions& run_options, std::ostream& trace) : options(run_options), simulation(options, trace) {}
+    Impl(const SimOptions& run_options, std::ostream& trace)
+        : options(run_options), simulation(options, trace) {}
     SimOptions options;  // the simulation holds a reference to it
     Simulation simulation;
     SimOutcome outcome;

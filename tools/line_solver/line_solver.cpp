@@ -175,8 +175,8 @@ std::string in_forked_copy(const std::function<std::string()>& work) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const std::string how = WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status))
-                                                    : "failed";
+        const std::string how =
+            WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status)) : "failed";
         throw std::runtime_error("a forked run " + how);
     }
     return answer;
@@ -318,7 +318,8 @@ class Search {
 
     // A copy of the level's run plays `moves` once, and a copy of that copy
     // plays each candidate and the settling time.
-    std::vector<MovesOutcome> resumed(const std::vector<RopeMove>& moves, const std::vector<RopeMove>& candidates) {
+    std::vector<MovesOutcome> resumed(const std::vector<RopeMove>& moves,
+                                      const std::vector<RopeMove>& candidates) {
         const std::string answer = in_forked_copy([&] {
             Json prefix = Json::array();
             for (const RopeMove& move : moves) add_move(prefix, move);
@@ -345,7 +346,8 @@ class Search {
             return outcomes.dump();
         });
         const Json parsed = Json::parse(answer);
-        if (parsed.is_object()) throw std::runtime_error(parsed.value("fault", std::string("a forked run failed")));
+        if (parsed.is_object())
+            throw std::runtime_error(parsed.value("fault", std::string("a forked run failed")));
         std::vector<MovesOutcome> outcomes;
         for (const Json& outcome : parsed) {
             if (outcome.size() == 1) {
@@ -490,7 +492,8 @@ measures::LevelMeasures measures_of(const Solution& solution, const std::string&
     m.play_orders = static_cast<int>(all.ways);
     m.winning_orders = static_cast<int>(all.wins);
     m.random_win = all.chance;
-    if (const std::vector<Choice>* first = tree.choices(solution.start); first != nullptr && !first->empty()) {
+    if (const std::vector<Choice>* first = tree.choices(solution.start);
+        first != nullptr && !first->empty()) {
         int dead = 0;
         for (const Choice& choice : *first) {
             if (tree.after(choice, solution.depth - 1).wins == 0) ++dead;
@@ -525,7 +528,8 @@ measures::LevelMeasures measures_of(const Solution& solution, const std::string&
 measures::LevelMeasures measure(const std::filesystem::path& file, const LineLevelFile& level,
                                 const SolverOptions& options) {
     const Solution solution = solve(file, level, options);
-    if (!solution.fault.empty()) throw std::runtime_error(file.string() + ": a run failed: " + solution.fault);
+    if (!solution.fault.empty())
+        throw std::runtime_error(file.string() + ": a run failed: " + solution.fault);
     return measures_of(solution, file.stem().string());
 }
 

@@ -2,15 +2,18 @@
 // files by playing candidate sequences through the headless runner, and
 // with --check also replays each file's own solution.
 //
-//   line-solver [--seed N] [--content DIR] [--depth N] [--check] [--all] LEVEL_FILE...
+//   line-solver [--seed N] [--content DIR] [--depth N] [--check] [--all] [--measures] LEVEL_FILE...
 //
 // --all lists every sequence the search played to its end. --check fails a
 // level whose own solution does not win, or whose every first move wins
-// (a level without a wrong move is no puzzle).
+// (a level without a wrong move is no puzzle). --measures prints one JSON
+// line of difficulty measures per level instead. A file that is no line
+// level (a default-mode level) is named as skipped and does not count.
 //
 // Exit status: 0 when every level has a winning sequence (and, with
 // --check, passes the check), 1 otherwise, 2 on a wrong command line.
 
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -49,7 +52,19 @@ std::string moves_text(const std::vector<Quillon::RopeMove>& moves) {
 struct Flags {
     bool check = false;
     bool all = false;
+    bool measures = false;
 };
+
+// Why a file is no line level, or nothing when it may be one: a line level
+// hangs ropes, and a default-mode level has checkpoints instead.
+std::optional<std::string> not_a_line_level(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;  // the reader names the fault
+    const engine::json::Json document = engine::json::Json::parse(in, nullptr, false);
+    if (!document.is_object() || document.contains("ropes")) return std::nullopt;
+    if (document.contains("checkpoints")) return "a default-mode level, not a line level";
+    return "not a line level";
+}
 
 // The level's own solution played as the runner's --solution plays it.
 bool own_solution_wins(const std::filesystem::path& file, const Quillon::LineLevelFile& level,
@@ -64,18 +79,28 @@ bool own_solution_wins(const std::filesystem::path& file, const Quillon::LineLev
 }
 
 bool report(const std::filesystem::path& file, const SolverOptions& options, Flags flags) {
+    if (const std::optional<std::string> why = not_a_line_level(file)) {
+        // On stderr: with --measures stdout holds the measures alone.
+        (flags.measures ? std::cerr : std::cout) << file.filename().string() << ": " << *why << ": skipped\n";
+        return true;
+    }
     Quillon::LineLevelFile level;
     try {
         level = Quillon::read_line_level_file(file, file.string());
     } catch (const engine::SceneError& e) {
-        std::cout << file.string() << ": " << e.what() << "\n";
+        (flags.measures ? std::cerr : std::cout) << file.string() << ": " << e.what() << "\n";
         return false;
     }
     const std::string name = file.stem().string();
     const Quillon::line_solver::Solution found = Quillon::line_solver::solve(file, level, options);
     if (!found.fault.empty()) {
-        std::cout << name << ": a run failed: " << found.fault << "\n";
+        (flags.measures ? std::cerr : std::cout) << name << ": a run failed: " << found.fault << "\n";
         return false;
+    }
+    if (flags.measures) {
+        std::cout << Quillon::measures::to_json(Quillon::line_solver::measures_of(found, name)).dump()
+                  << "\n";
+        return true;
     }
     // With --check the level's own solution, replayed below, proves a win
     // that a shallow search need not find.
@@ -130,6 +155,9 @@ int main(int argc, char** argv) {
                  "also replays each file's own solution, which must win, and fails a\n"
                  "level whose every first move wins");
     app.add_flag("--all", flags.all, "lists every sequence the search played to its end");
+    app.add_flag("--measures", flags.measures,
+                 "prints one JSON line of difficulty measures per level (docs/levels.md)\n"
+                 "and nothing else on stdout");
     app.add_option("LEVEL_FILE", files, "line-mode level files")
         ->type_name("")
         ->required()
