@@ -483,6 +483,38 @@ Solution solve(const std::filesystem::path& file, const LineLevelFile& level, co
     return Search(file, level, options).run();
 }
 
+std::string answers_text(const Solution& solution, const std::string& level, bool all) {
+    const auto moves_text = [](const std::vector<RopeMove>& moves) { return Json(moves).dump(); };
+    const auto name_of = [](Ending::Kind kind) {
+        switch (kind) {
+            case Ending::Kind::won:
+                return "won";
+            case Ending::Kind::lost:
+                return "lost";
+            case Ending::Kind::stranded:
+                break;
+        }
+        return "stranded";
+    };
+    std::ostringstream out;
+    out << level << ": ";
+    if (solution.shortest) {
+        out << "\"solution\": " << moves_text(*solution.shortest);
+    } else {
+        out << "no winning sequence within " << solution.depth << " moves";
+    }
+    out << "  (" << solution.wins << " winning, " << solution.losses << " losing, " << solution.stranded
+        << " stranded; " << solution.runs << " runs)\n";
+    for (const Ending& first : solution.first_moves)
+        out << "  first move " << moves_text(first.moves) << ": " << name_of(first.kind) << "\n";
+    if (all) {
+        for (const Ending& ending : solution.endings)
+            out << "  " << name_of(ending.kind) << " with power " << ending.power << ": "
+                << moves_text(ending.moves) << "\n";
+    }
+    return out.str();
+}
+
 measures::LevelMeasures measures_of(const Solution& solution, const std::string& level) {
     measures::LevelMeasures m;
     m.level = level;

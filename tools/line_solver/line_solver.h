@@ -100,6 +100,11 @@ struct Solution {
 // power and squad to a state already seen are not followed either.
 Solution solve(const std::filesystem::path& file, const LineLevelFile& level, const SolverOptions& options);
 
+// What the command line prints of a solution: the shortest win (or none
+// within the depth) with the counts, how each first move ended and, with
+// `all`, every sequence played to its end.
+std::string answers_text(const Solution& solution, const std::string& level, bool all);
+
 // The difficulty measures (tools/measures/level_measures.h, mode "line") on
 // the tree of ways to play up to the search's depth: a choice is a move the
 // game accepts, a way ends won, lost, at a state without an accepted move or

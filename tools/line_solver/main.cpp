@@ -33,18 +33,6 @@ namespace {
 using Quillon::line_solver::Ending;
 using Quillon::line_solver::SolverOptions;
 
-const char* name_of(Ending::Kind kind) {
-    switch (kind) {
-        case Ending::Kind::won:
-            return "won";
-        case Ending::Kind::lost:
-            return "lost";
-        case Ending::Kind::stranded:
-            return "stranded";
-    }
-    return "";
-}
-
 std::string moves_text(const std::vector<Quillon::RopeMove>& moves) {
     return engine::json::Json(moves).dump();
 }
@@ -105,23 +93,10 @@ bool report(const std::filesystem::path& file, const SolverOptions& options, Fla
     // With --check the level's own solution, replayed below, proves a win
     // that a shallow search need not find.
     bool good = found.shortest.has_value() || flags.check;
-    std::cout << name << ": ";
-    if (found.shortest) {
-        std::cout << "\"solution\": " << moves_text(*found.shortest);
-    } else {
-        std::cout << "no winning sequence within " << options.depth << " moves";
-    }
-    std::cout << "  (" << found.wins << " winning, " << found.losses << " losing, " << found.stranded
-              << " stranded; " << found.runs << " runs)\n";
+    std::cout << Quillon::line_solver::answers_text(found, name, flags.all);
     int first_wins = 0;
     for (const Ending& first : found.first_moves) {
-        std::cout << "  first move " << moves_text(first.moves) << ": " << name_of(first.kind) << "\n";
         if (first.kind == Ending::Kind::won) ++first_wins;
-    }
-    if (flags.all) {
-        for (const Ending& ending : found.endings)
-            std::cout << "  " << name_of(ending.kind) << " with power " << ending.power << ": "
-                      << moves_text(ending.moves) << "\n";
     }
     if (flags.check) {
         const bool wins = own_solution_wins(file, level, options);
