@@ -128,11 +128,18 @@ MovesOutcome outcome_from_json(const Json& json) {
     return outcome;
 }
 
-// Runs `work` in a forked copy of this process, which ends as soon as it has
-// handed back what `work` returned: whatever the copy played is gone with it,
-// and this process stands where it stood. The copy ends with _exit, so that
-// nothing buffered here (the solver's own output) is written twice.
-std::string in_forked_copy(const std::function<std::string()>& work) {
+// A forked copy of this process doing some work, and the pipe its answer
+// comes through.
+struct ForkedCopy {
+    pid_t pid = -1;
+    int answer = -1;
+};
+
+// Starts `work` in a forked copy of this process, which ends as soon as it
+// has handed back what `work` returned: whatever the copy played is gone with
+// it, and this process stands where it stood. The copy ends with _exit, so
+// that nothing buffered here (the solver's own output) is written twice.
+ForkedCopy start_forked_copy(const std::function<std::string()>& work) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
     const pid_t child = fork();
@@ -162,17 +169,22 @@ std::string in_forked_copy(const std::function<std::string()>& work) {
         _exit(0);
     }
     close(pipe_ends[1]);
+    return {child, pipe_ends[0]};
+}
+
+// What the copy handed back, once it has ended.
+std::string finish(const ForkedCopy& copy) {
     std::string answer;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
+        const ssize_t got = read(copy.answer, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         answer.append(buffer, static_cast<std::size_t>(got));
     }
-    close(pipe_ends[0]);
+    close(copy.answer);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(copy.pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         const std::string how =
@@ -180,6 +192,10 @@ std::string in_forked_copy(const std::function<std::string()>& work) {
         throw std::runtime_error("a forked run " + how);
     }
     return answer;
+}
+
+std::string in_forked_copy(const std::function<std::string()>& work) {
+    return finish(start_forked_copy(work));
 }
 
 // A run of the level that plays on move by move, remembering where the
@@ -330,18 +346,29 @@ class Search {
                 outcomes.push_back(to_json(fault));
                 return outcomes.dump();
             }
-            for (const RopeMove& move : candidates) {
-                const std::string one = in_forked_copy([&] {
-                    Json script = Json::array();
-                    add_move(script, move);
-                    add_settling(script);
-                    level_run_->play(script);
-                    return to_json(level_run_->end()).dump();
-                });
-                Json outcome = Json::parse(one);
+            // Up to `jobs` copies play at once; their answers are taken in
+            // the candidates' order, so the search reads the same outcomes.
+            std::deque<ForkedCopy> running;
+            std::size_t next = 0;
+            while (next < candidates.size() || !running.empty()) {
+                while (next < candidates.size() && static_cast<int>(running.size()) < options_.jobs) {
+                    const RopeMove& move = candidates[next++];
+                    running.push_back(start_forked_copy([&] {
+                        Json script = Json::array();
+                        add_move(script, move);
+                        add_settling(script);
+                        level_run_->play(script);
+                        return to_json(level_run_->end()).dump();
+                    }));
+                }
+                Json outcome = Json::parse(finish(running.front()));
+                running.pop_front();
                 const bool fault = !outcome.value("fault", std::string()).empty();
                 outcomes.push_back(std::move(outcome));
-                if (fault) break;
+                if (fault) {
+                    for (const ForkedCopy& copy : running) finish(copy);
+                    break;
+                }
             }
             return outcomes.dump();
         });

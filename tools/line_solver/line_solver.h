@@ -26,6 +26,8 @@ struct SolverOptions {
     // sequence is played from the level's start in a run of its own (ten
     // times slower; the benchmark and the tests compare the two).
     bool resume = true;
+    // Resumed: how many next moves are tried at once, each in its own copy.
+    int jobs = 1;
 };
 
 // The two end lights of every rope, by rope name.

@@ -125,6 +125,9 @@ int main(int argc, char** argv) {
     line.add_seed(options.seed, "seeds the runs' random generator (default 1)");
     line.add_content(options.content_dir);
     line.add_count("--depth", options.depth, 1, "the longest sequence of moves tried (default 3)");
+    line.add_count("--jobs", options.jobs, 1,
+                   "how many moves are tried at once, each in a process of its own\n"
+                   "(default 1); the answers do not depend on it");
     CLI::App& app = line.app();
     app.add_flag("--check", flags.check,
                  "also replays each file's own solution, which must win, and fails a\n"
