@@ -8,10 +8,12 @@
 //
 //   line_solver_bench [--new-only] [LEVEL_FILE...]
 //
-// Wall-clock seconds, since the forked copies' time is not this thread's.
+// CPU seconds, the forked copies' included.
 // The exit status is 1 when a level's answers differ from the record.
+#include <sys/resource.h>
+#include <sys/time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -48,11 +50,25 @@ std::string fnv1a(const std::string& bytes) {
     return text;
 }
 
+// CPU seconds of this process and of every forked copy it has waited for,
+// which a loaded machine inflates far less than wall-clock time.
+double cpu_seconds() {
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    rusage self{};
+    rusage children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self.ru_utime) + seconds(self.ru_stime) + seconds(children.ru_utime) +
+           seconds(children.ru_stime);
+}
+
 double seconds_to_solve(const std::filesystem::path& file, const Quillon::LineLevelFile& level,
                         const SolverOptions& options, Solution& solution) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpu_seconds();
     solution = Quillon::line_solver::solve(file, level, options);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return cpu_seconds() - start;
 }
 
 }  // namespace
@@ -87,9 +103,8 @@ int main(int argc, char** argv) {
     SolverOptions resumed;
     SolverOptions replayed;
     replayed.resume = false;
-    std::printf(
-        "| Level | Runs | From the start (s) | Resumed (s) | Faster | Answers "
-        "|\n|---|---|---|---|---|---|\n");
+    std::printf("| Level | Runs | Played | From the start (CPU s) | Resumed (CPU s) | Faster | Answers |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
     double old_total = 0.0;
     double new_total = 0.0;
     bool all_same = true;
@@ -120,11 +135,11 @@ int main(int argc, char** argv) {
             std::snprintf(old_text, sizeof old_text, "%.2f", old_seconds);
             std::snprintf(ratio, sizeof ratio, "%.1fx", old_seconds / new_seconds);
         }
-        std::printf("| %s | %d | %s | %.2f | %s | %s |\n", name.c_str(), now.runs, old_text, new_seconds,
-                    ratio, answers.c_str());
+        std::printf("| %s | %d | %d | %s | %.2f | %s | %s |\n", name.c_str(), now.runs, now.played, old_text,
+                    new_seconds, ratio, answers.c_str());
         std::fflush(stdout);
     }
     if (!new_only)
-        std::printf("| all | | %.1f | %.1f | %.1fx | |\n", old_total, new_total, old_total / new_total);
+        std::printf("| all | | | %.1f | %.1f | %.1fx | |\n", old_total, new_total, old_total / new_total);
     return all_same ? 0 : 1;
 }

@@ -71,6 +71,7 @@ class Simulation {
     }
 
     void play(const std::vector<ScriptStep>& steps) { player_->play(steps); }
+    engine::World* world() const { return world_; }
 
     void write_end() {
         if (!world_) return;
@@ -217,6 +218,10 @@ SimRun::SimRun(const SimOptions& options, std::ostream& trace)
 }
 
 SimRun::~SimRun() = default;
+
+engine::World* SimRun::world() const {
+    return impl_->simulation.world();
+}
 
 const SimOutcome& SimRun::outcome() const {
     return impl_->outcome;

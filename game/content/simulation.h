@@ -16,6 +16,10 @@
 // the build or a level file, plays a script on the virtual clock at 60
 // frames a second and writes what a player would have seen and heard as a
 // JSON Lines trace. The same seed, content and script give the same trace.
+namespace engine {
+class World;
+}
+
 namespace Quillon {
 
 struct SimOptions {
@@ -80,6 +84,9 @@ class SimRun {
     const SimOutcome& play(const engine::json::Json& script);
     void write_end();
     const SimOutcome& outcome() const;
+    // The run's world, to read what stands where between steps; none
+    // before it was made.
+    engine::World* world() const;
 
   private:
     struct Impl;

@@ -13,8 +13,16 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/scene_object.h"
 #include "engine/json/record.h"
+#include "engine/pathfinding/grid_graph.h"
+#include "engine/pathfinding/path_grid.h"
+#include "engine/physics/oriented_box.h"
+#include "engine/world/world.h"
+#include "game/content/line_level_geometry.h"
 #include "game/content/simulation.h"
+#include "game/hero/player_controller.h"
+#include "game/level/game_controller.h"
 
 namespace Quillon::line_solver {
 
@@ -212,6 +220,8 @@ class LevelRun {
         return run_.outcome().exit_code == kRunFinished;
     }
 
+    engine::World* world() const { return run_.world(); }
+
     std::string fault() const {
         const SimOutcome& outcome = run_.outcome();
         return outcome.exit_code == kRunFinished ? std::string() : outcome.message;
@@ -239,6 +249,153 @@ class LevelRun {
     SimRun run_;
     RopeEnds ropes_;
     Json end_;
+};
+
+// What the grid tells of a move without playing it, judged where the level
+// waits for the next move, so sure that a run could only agree. A move whose
+// rope lies well clear of the hero and of every thing still on the map is
+// accepted (the rope does not spring back), and it changes nothing when, with
+// the rope in its new place, nothing on the map is anywhere near the hero's
+// part of the grid: the hero sets off for nothing, no enemy runs at it, and
+// power and squad stay. Where the judge is not sure, the move is
+// played. The grid here is wider than the game's (a node is closed only when
+// its centre lies in a wall or rope, the game closes it when its square
+// touches one; moves go to side neighbours, which is what the game's
+// diagonals without cut corners join), so what it cannot reach the game
+// cannot either.
+class GridJudge {
+  public:
+    enum class Verdict { play, nothing };
+
+    GridJudge(engine::World& world, const LineLevelFile& level) : level_(level) {
+        const GameController* controller = GameController::instance.get();
+        const PlayerController* hero = controller != nullptr ? controller->player.get() : nullptr;
+        const engine::SceneObject* grid_object = world.find("map/grid");
+        const engine::PathGrid* grid =
+            grid_object != nullptr ? grid_object->get_component<engine::PathGrid>() : nullptr;
+        const engine::SceneObject* items = world.find("map/Item");
+        if (controller == nullptr || hero == nullptr || grid == nullptr || grid->graph() == nullptr ||
+            items == nullptr || !controller->can_touch || controller->over_ || !hero->standby)
+            return;
+        settings_ = grid->graph()->settings();
+        hero_at_ = hero->object().transform().position().xy();
+        for (const engine::ObjectRef& child : items->transform().children()) {
+            const engine::SceneObject* thing = child.get();
+            if (thing == nullptr || thing == &hero->object() || !thing->active_in_hierarchy()) continue;
+            things_.push_back(thing->transform().position().xy());
+        }
+        for (const LineLevelWall& wall : level.walls)
+            walls_.push_back(line_level_geometry::box_at(*wall.at, *wall.size, wall.rotation));
+        for (const LineLevelLight& light : level.lights) lights_[light.name] = *light.at;
+        ready_ = true;
+    }
+
+    // Where the ropes hang once `move` is accepted.
+    static RopeEnds after(const RopeEnds& before, const RopeMove& move, std::string* moved = nullptr) {
+        RopeEnds ropes = before;
+        for (auto& [name, ends] : ropes) {
+            if (ends[0] != move[0] && ends[1] != move[0]) continue;
+            if (moved != nullptr) *moved = name;
+            ends = ends_of(ends[0] == move[0] ? ends[1] : ends[0], move[1]);
+        }
+        return ropes;
+    }
+
+    Verdict judge(const RopeEnds& before, const RopeMove& move) const {
+        if (!ready_) return Verdict::play;
+        std::string moved;
+        const RopeEnds after_move = after(before, move, &moved);
+        if (moved.empty()) return Verdict::play;
+        const engine::OrientedBox rope = box_of(after_move.at(moved));
+        // The trigger boxes of what a rope may not lie across are 0.6 to 1.0
+        // wide; a rope near one is played (whether the game refuses it
+        // depends on contacts the grid does not see).
+        bool apart = true;
+        std::vector<engine::Vec2> blockers = things_;
+        blockers.push_back(hero_at_);
+        for (const engine::Vec2 at : blockers) {
+            if (engine::overlap(rope, line_level_geometry::box_at(at, {1.1f, 1.1f}))) apart = false;
+        }
+        if (!apart) return Verdict::play;
+        return nothing_near(after_move) ? Verdict::nothing : Verdict::play;
+    }
+
+  private:
+    engine::OrientedBox box_of(const std::array<std::string, 2>& ends) const {
+        return line_level_geometry::rope_box(
+            line_level_geometry::place_rope(lights_.at(ends[0]), lights_.at(ends[1])));
+    }
+
+    // Whether no thing on the map is within reach of the hero's part of the
+    // grid with the ropes at `ropes`: the game's planning reaches a target its
+    // path ends less than 0.5 from, and this keeps a margin beyond that.
+    bool nothing_near(const RopeEnds& ropes) const {
+        std::vector<engine::OrientedBox> obstacles = walls_;
+        for (const auto& [name, ends] : ropes) obstacles.push_back(box_of(ends));
+        const int width = settings_.width;
+        const int depth = settings_.depth;
+        const float size = settings_.node_size;
+        const engine::Vec2 corner{settings_.center.x - size * static_cast<float>(width) * 0.5f,
+                                  settings_.center.y - size * static_cast<float>(depth) * 0.5f};
+        const auto centre = [&](int x, int y) {
+            return engine::Vec2{corner.x + (static_cast<float>(x) + 0.5f) * size,
+                                corner.y + (static_cast<float>(y) + 0.5f) * size};
+        };
+        std::vector<std::uint8_t> open(static_cast<std::size_t>(width) * static_cast<std::size_t>(depth), 1);
+        for (int y = 0; y < depth; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const engine::Vec2 c = centre(x, y);
+                for (const engine::OrientedBox& box : obstacles) {
+                    if (box.contains(c)) {
+                        open[static_cast<std::size_t>(y) * width + x] = 0;
+                        break;
+                    }
+                }
+            }
+        }
+        // The hero's part: from every open node near where it stands.
+        std::vector<std::uint8_t> reached(open.size(), 0);
+        std::vector<std::pair<int, int>> todo;
+        const int hx = static_cast<int>((hero_at_.x - corner.x) / size);
+        const int hy = static_cast<int>((hero_at_.y - corner.y) / size);
+        for (int y = hy - 2; y <= hy + 2; ++y) {
+            for (int x = hx - 2; x <= hx + 2; ++x) {
+                if (x < 0 || y < 0 || x >= width || y >= depth) continue;
+                const std::size_t at = static_cast<std::size_t>(y) * width + x;
+                if (!open[at] || reached[at]) continue;
+                reached[at] = 1;
+                todo.emplace_back(x, y);
+            }
+        }
+        constexpr float kNear = 0.5f + 0.5f;
+        while (!todo.empty()) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            const engine::Vec2 c = centre(x, y);
+            for (const engine::Vec2 thing : things_) {
+                const float dx = c.x - thing.x;
+                const float dy = c.y - thing.y;
+                if (dx * dx + dy * dy < kNear * kNear) return false;
+            }
+            const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= width || n[1] >= depth) continue;
+                const std::size_t at = static_cast<std::size_t>(n[1]) * width + n[0];
+                if (!open[at] || reached[at]) continue;
+                reached[at] = 1;
+                todo.emplace_back(n[0], n[1]);
+            }
+        }
+        return true;
+    }
+
+    const LineLevelFile& level_;
+    bool ready_ = false;
+    engine::GridSettings settings_;
+    engine::Vec2 hero_at_;
+    std::vector<engine::Vec2> things_;
+    std::vector<engine::OrientedBox> walls_;
+    std::map<std::string, engine::Vec2> lights_;
 };
 
 class Search {
@@ -269,7 +426,7 @@ class Search {
             const RopeEnds& ropes = state.ropes;
             std::vector<Choice>& choices = solution_.followed[state];
             const std::vector<RopeMove> candidates = moves_from(level_, ropes);
-            const std::vector<MovesOutcome> outcomes = play_each(moves, candidates);
+            const std::vector<MovesOutcome> outcomes = play_each(moves, state, candidates);
             for (std::size_t i = 0; i < candidates.size(); ++i) {
                 const RopeMove& move = candidates[i];
                 std::vector<RopeMove> next = moves;
@@ -309,7 +466,7 @@ class Search {
 
   private:
     // How each of `candidates` played after `moves` ends.
-    std::vector<MovesOutcome> play_each(const std::vector<RopeMove>& moves,
+    std::vector<MovesOutcome> play_each(const std::vector<RopeMove>& moves, const State& state,
                                         const std::vector<RopeMove>& candidates) {
         std::vector<MovesOutcome> outcomes;
         if (!options_.resume) {
@@ -317,11 +474,12 @@ class Search {
                 std::vector<RopeMove> next = moves;
                 next.push_back(move);
                 outcomes.push_back(play_moves(file_, next, options_));
+                ++solution_.played;
                 if (!outcomes.back().fault.empty()) break;
             }
         } else {
             try {
-                outcomes = resumed(moves, candidates);
+                outcomes = resumed(moves, state, candidates);
             } catch (const std::exception& e) {
                 outcomes.clear();
                 outcomes.emplace_back().fault = e.what();
@@ -334,7 +492,7 @@ class Search {
 
     // A copy of the level's run plays `moves` once, and a copy of that copy
     // plays each candidate and the settling time.
-    std::vector<MovesOutcome> resumed(const std::vector<RopeMove>& moves,
+    std::vector<MovesOutcome> resumed(const std::vector<RopeMove>& moves, const State& state,
                                       const std::vector<RopeMove>& candidates) {
         const std::string answer = in_forked_copy([&] {
             Json prefix = Json::array();
@@ -346,29 +504,54 @@ class Search {
                 outcomes.push_back(to_json(fault));
                 return outcomes.dump();
             }
-            // Up to `jobs` copies play at once; their answers are taken in
-            // the candidates' order, so the search reads the same outcomes.
-            std::deque<ForkedCopy> running;
+            // What the grid settles needs no run; the rest is played, up to
+            // `jobs` copies at once, and the answers are taken in the
+            // candidates' order, so the search reads the same outcomes.
+            std::vector<Json> answers(candidates.size());
+            std::vector<std::size_t> to_play;
+            if (options_.judge && level_run_->world() != nullptr) {
+                const GridJudge judge(*level_run_->world(), level_);
+                for (std::size_t i = 0; i < candidates.size(); ++i) {
+                    const GridJudge::Verdict verdict = judge.judge(state.ropes, candidates[i]);
+                    if (verdict == GridJudge::Verdict::play) {
+                        to_play.push_back(i);
+                        continue;
+                    }
+                    MovesOutcome settled;
+                    settled.power = state.power;
+                    settled.squad = state.squad;
+                    settled.ropes = GridJudge::after(state.ropes, candidates[i]);
+                    answers[i] = to_json(settled);
+                    answers[i]["judged"] = true;
+                }
+            } else {
+                for (std::size_t i = 0; i < candidates.size(); ++i) to_play.push_back(i);
+            }
+            std::deque<std::pair<std::size_t, ForkedCopy>> running;
             std::size_t next = 0;
-            while (next < candidates.size() || !running.empty()) {
-                while (next < candidates.size() && static_cast<int>(running.size()) < options_.jobs) {
-                    const RopeMove& move = candidates[next++];
-                    running.push_back(start_forked_copy([&] {
-                        Json script = Json::array();
-                        add_move(script, move);
-                        add_settling(script);
-                        level_run_->play(script);
-                        return to_json(level_run_->end()).dump();
-                    }));
+            bool fault = false;
+            while ((next < to_play.size() && !fault) || !running.empty()) {
+                while (!fault && next < to_play.size() && static_cast<int>(running.size()) < options_.jobs) {
+                    const RopeMove& move = candidates[to_play[next]];
+                    running.emplace_back(to_play[next++], start_forked_copy([&] {
+                                             Json script = Json::array();
+                                             add_move(script, move);
+                                             add_settling(script);
+                                             level_run_->play(script);
+                                             return to_json(level_run_->end()).dump();
+                                         }));
                 }
-                Json outcome = Json::parse(finish(running.front()));
+                Json outcome = Json::parse(finish(running.front().second));
+                const std::size_t at = running.front().first;
                 running.pop_front();
-                const bool fault = !outcome.value("fault", std::string()).empty();
-                outcomes.push_back(std::move(outcome));
-                if (fault) {
-                    for (const ForkedCopy& copy : running) finish(copy);
-                    break;
-                }
+                if (!outcome.value("fault", std::string()).empty()) fault = true;
+                answers[at] = std::move(outcome);
+            }
+            for (Json& one : answers) {
+                if (one.is_null()) break;  // after a fault
+                const bool faulty = !one.value("fault", std::string()).empty();
+                outcomes.push_back(std::move(one));
+                if (faulty) break;
             }
             return outcomes.dump();
         });
@@ -381,6 +564,7 @@ class Search {
                 outcomes.emplace_back().fault = outcome.value("fault", std::string("a forked run failed"));
             } else {
                 outcomes.push_back(outcome_from_json(outcome));
+                if (!outcome.value("judged", false)) ++solution_.played;
             }
         }
         return outcomes;

@@ -28,6 +28,9 @@ struct SolverOptions {
     bool resume = true;
     // Resumed: how many next moves are tried at once, each in its own copy.
     int jobs = 1;
+    // Resumed: a move that the level's grid shows to be refused, or to open
+    // nothing the hero or an enemy could reach, is settled without a run.
+    bool judge = true;
 };
 
 // The two end lights of every rope, by rope name.
@@ -84,7 +87,8 @@ struct Solution {
     int wins = 0;
     int losses = 0;
     int stranded = 0;  // sequences at the depth limit, neither won nor lost
-    int runs = 0;
+    int runs = 0;      // sequences tried
+    int played = 0;    // of them, played through the runner (the rest settled by the grid)
     // Every first move and how the best sequence starting with it ended.
     std::vector<Ending> first_moves;
     std::vector<Ending> endings;
