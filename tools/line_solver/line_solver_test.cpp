@@ -1,7 +1,8 @@
 // The line solver's search on a small two-gate level (tests/data/line_solver):
-// the resumed search must give the answers of playing every sequence from the
-// level's start, and the measures must be those of the whole tree of ways to
-// play, states reached twice counted on every way.
+// the resumed search, which also settles moves on the level's grid, must give
+// the answers of playing every sequence from the level's start, and the
+// measures must be those of the whole tree of ways to play, states reached
+// twice counted on every way.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,11 @@ TEST(LineSolver, ResumedSearchGivesTheAnswersOfReplayingEverySequence) {
     ASSERT_EQ(resumed.fault, "");
     ASSERT_EQ(replayed.fault, "");
     ASSERT_TRUE(replayed.shortest.has_value());
+    // The grid settles some moves without a run, and the answers stay those
+    // of playing every one.
+    EXPECT_EQ(replayed.played, replayed.runs);
+    EXPECT_LT(resumed.played, resumed.runs);
+    EXPECT_GT(resumed.played, 0);
     EXPECT_EQ(resumed.shortest, replayed.shortest);
     EXPECT_EQ(resumed.runs, replayed.runs);
     EXPECT_EQ(resumed.wins, replayed.wins);
