@@ -267,7 +267,7 @@ class GridJudge {
   public:
     enum class Verdict { play, nothing };
 
-    GridJudge(engine::World& world, const LineLevelFile& level) : level_(level) {
+    GridJudge(engine::World& world, const LineLevelFile& level) {
         const GameController* controller = GameController::instance.get();
         const PlayerController* hero = controller != nullptr ? controller->player.get() : nullptr;
         const engine::SceneObject* grid_object = world.find("map/grid");
@@ -389,7 +389,6 @@ class GridJudge {
         return true;
     }
 
-    const LineLevelFile& level_;
     bool ready_ = false;
     engine::GridSettings settings_;
     engine::Vec2 hero_at_;
