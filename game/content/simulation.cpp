@@ -1,5 +1,6 @@
 #include "game/content/simulation.h"
 
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -214,6 +215,9 @@ SimRun::SimRun(const SimOptions& options, std::ostream& trace)
     } catch (const RunError& e) {
         impl_->simulation.write_end();
         impl_->outcome = {kRunScriptFailed, e.what()};
+    } catch (const std::exception& e) {
+        // Whatever else stops a launch (a broken design table) is the content's.
+        impl_->outcome = {kRunBrokenContent, e.what()};
     }
 }
 
@@ -236,6 +240,8 @@ const SimOutcome& SimRun::play(const Json& script) {
     } catch (const RunError& e) {
         impl_->simulation.write_end();
         impl_->outcome = {kRunScriptFailed, e.what()};
+    } catch (const std::exception& e) {
+        impl_->outcome = {kRunBrokenContent, e.what()};
     }
     return impl_->outcome;
 }
