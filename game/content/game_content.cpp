@@ -62,8 +62,15 @@ engine::json::Json level_document(std::string_view scene_name, const std::string
     auto clear_of_hud = [&](const auto& level) {
         if (world == nullptr) return;
         try {
-            level_clear_of_hud::check(level_clear_of_hud::footprints(level, prefabs, sprites),
-                                      world->service<HudCheckArea>().of(prefabs), label);
+            std::vector<level_clear_of_hud::Footprint> things =
+                level_clear_of_hud::footprints(level, prefabs, sprites);
+            level_clear_of_hud::check(things, world->service<HudCheckArea>().of(prefabs), label);
+            const auto words = level_clear_of_hud::tutorial_text_area(level.tutorial, prefabs);
+            if (!words.empty()) {
+                for (auto& trap : level_clear_of_hud::road_machine_footprints(level, prefabs, sprites))
+                    things.push_back(std::move(trap));
+                level_clear_of_hud::check(things, words, label);
+            }
         } catch (const engine::json::ReadError& e) {
             throw engine::SceneError(e.what());
         }

@@ -6,6 +6,7 @@
 
 #include "game/content/level_checks.h"
 #include "game/content/level_geometry.h"
+#include "game/content/level_thorn_roads.h"
 
 namespace Quillon::level_clear_of_hud {
 namespace {
@@ -117,6 +118,24 @@ std::vector<Footprint> footprints(const LevelFile& level, const level_hud_area::
     return out;
 }
 
+std::vector<Footprint> road_machine_footprints(const LevelFile& level,
+                                               const level_hud_area::PrefabReader& prefabs,
+                                               const level_hud_area::SpriteSizes& sprites) {
+    Plates plates(prefabs, sprites);
+    std::vector<Footprint> out;
+    for (std::size_t i = 0; i < level.roads.size(); ++i) {
+        const LevelRoad& road = level.roads[i];
+        if (!road.thorn) continue;
+        const Vec2 from = *level.find(road.from)->at;
+        const Vec2 to = *level.find(road.to)->at;
+        const float length = std::hypot(to.x - from.x, to.y - from.y);
+        const Vec2 at = from + (to - from) * (level_thorn_roads::fit(level, road).offset / length);
+        out.push_back({named("roads", i, road.from + " - " + road.to),
+                       around(at, plates.with_plate("thorn", box(level_geometry::kThornSize)))});
+    }
+    return out;
+}
+
 std::vector<Footprint> footprints(const LineLevelFile& level, const level_hud_area::PrefabReader& prefabs,
                                   const level_hud_area::SpriteSizes& sprites) {
     Plates plates(prefabs, sprites);
@@ -136,15 +155,58 @@ std::vector<Footprint> footprints(const LineLevelFile& level, const level_hud_ar
     return out;
 }
 
+namespace {
+
+std::size_t code_points(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+float tutorial_text_width(const std::vector<std::string>& texts, float character_size) {
+    std::size_t longest = 0;
+    for (const std::string& text : texts) longest = std::max(longest, code_points(text));
+    return static_cast<float>(longest) * character_size;
+}
+
+std::vector<level_hud_area::HudRect> tutorial_text_area(const std::optional<LevelTutorial>& tutorial,
+                                                        const level_hud_area::PrefabReader& prefabs) {
+    std::vector<level_hud_area::HudRect> area;
+    if (!tutorial) return area;
+    const Json& guide = prefabs("guide");
+    const std::pair<const char*, const std::vector<std::string>*> labels[] = {
+        {"tiled", &tutorial->texts}, {"power", &tutorial->power_texts}};
+    for (const auto& [name, texts] : labels) {
+        if (tutorial_text_width(*texts, 1.0f) == 0.0f) continue;
+        for (const Json& child : guide.value("children", Json::array())) {
+            if (child.value("name", "") != name) continue;
+            const Json& at = child["transform"]["position"];
+            const Vec2 centre{at.at(0).get<float>(), at.at(1).get<float>()};
+            float size = 0.25f;
+            for (const Json& c : child.value("components", Json::array()))
+                if (c.value("type", "") == "TextLabel") size = c["fields"].value("character_size", size);
+            // A little room around the words keeps their rim clear too.
+            const Vec2 half{tutorial_text_width(*texts, size) * 0.5f + 0.15f, size * 0.5f + 0.15f};
+            area.push_back(
+                {"the tutorial's text guide/" + std::string(name), {centre - half, centre + half}, ""});
+        }
+    }
+    return area;
+}
+
 void check(const std::vector<Footprint>& things, const std::vector<level_hud_area::HudRect>& hud,
            std::string_view file) {
     for (const Footprint& thing : things) {
         for (const level_hud_area::HudRect& r : hud) {
             if (!overlap(thing.bounds, r.bounds)) continue;
+            const std::string under =
+                r.screen.empty() ? r.path : "the HUD's " + r.path + " on a " + r.screen + " screen";
             level_checks::fail(file, thing.where,
-                               "lies under the HUD's " + r.path + " on a " + r.screen +
-                                   " screen (it covers x " + span(thing.bounds.min.x, thing.bounds.max.x) +
-                                   ", y " + span(thing.bounds.min.y, thing.bounds.max.y) + "; the HUD x " +
+                               "lies under " + under + " (it covers x " +
+                                   span(thing.bounds.min.x, thing.bounds.max.x) + ", y " +
+                                   span(thing.bounds.min.y, thing.bounds.max.y) +
+                                   (r.screen.empty() ? "; the text x " : "; the HUD x ") +
                                    span(r.bounds.min.x, r.bounds.max.x) + ", y " +
                                    span(r.bounds.min.y, r.bounds.max.y) + ")");
         }

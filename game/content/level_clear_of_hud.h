@@ -26,8 +26,31 @@ std::vector<Footprint> footprints(const LevelFile& level, const level_hud_area::
 std::vector<Footprint> footprints(const LineLevelFile& level, const level_hud_area::PrefabReader& prefabs,
                                   const level_hud_area::SpriteSizes& sprites);
 
+// Where a level's tutorial writes its texts on the map: the world labels
+// "tiled" (a step's text) and "power" of the prefab "guide", as wide as the
+// longest text the tutorial gives each. A thing under them would hide the
+// words that explain it.
+// How wide a line of the tutorial's text is drawn: a wide (Chinese) glyph is
+// about as wide as the line is high.
+float tutorial_text_width(const std::vector<std::string>& texts, float character_size);
+
+std::vector<level_hud_area::HudRect> tutorial_text_area(const std::optional<LevelTutorial>& tutorial,
+                                                        const level_hud_area::PrefabReader& prefabs);
+
+// The traps on the roads, with their power plates: scenery to the HUD, but
+// what a tutorial's text explains must not hide under it.
+std::vector<Footprint> road_machine_footprints(const LevelFile& level,
+                                               const level_hud_area::PrefabReader& prefabs,
+                                               const level_hud_area::SpriteSizes& sprites);
+inline std::vector<Footprint> road_machine_footprints(const LineLevelFile&,
+                                                      const level_hud_area::PrefabReader&,
+                                                      const level_hud_area::SpriteSizes&) {
+    return {};
+}
+
 // Throws engine::SceneError "FILE: WHERE: lies under the HUD's ..." for the
-// first footprint that overlaps a rectangle of `hud`.
+// first footprint that overlaps a rectangle of `hud` (a rectangle without a
+// screen is named by its path alone).
 void check(const std::vector<Footprint>& things, const std::vector<level_hud_area::HudRect>& hud,
            std::string_view file);
 

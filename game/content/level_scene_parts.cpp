@@ -1,8 +1,14 @@
 #include "game/content/level_scene_parts.h"
 
+#include "game/content/level_clear_of_hud.h"
 #include "game/content/level_geometry.h"
 
 namespace Quillon::level_scene_parts {
+
+namespace {
+// The character size of the guide prefab's texts ("tiled", "power").
+constexpr float kGuideTextSize = 0.45f;
+}  // namespace
 
 using engine::json::Json;
 
@@ -109,8 +115,16 @@ Json tutorial_of(const LevelTutorial& tutorial, const std::vector<HintStroke>& s
         from.push_back(Json::array({s.from.x, s.from.y, 0.0f}));
         to.push_back(Json::array({s.to.x, s.to.y, 0.0f}));
     }
+    // The dark band behind each text, as wide as its longest line and
+    // fading out at both ends, keeps the words readable over the map.
+    const auto band = [](const std::vector<std::string>& texts) {
+        const float width = level_clear_of_hud::tutorial_text_width(texts, kGuideTextSize);
+        return width == 0.0f ? Json::array({0.0f, 0.0f}) : Json::array({width + 1.4f, kGuideTextSize + 0.3f});
+    };
     return prefab("guide", "guide",
-                  {{"GuideController",
+                  {{"tiled/back:SpriteRenderer", {{"size", band(tutorial.texts)}}},
+                   {"power/back:SpriteRenderer", {{"size", band(tutorial.power_texts)}}},
+                   {"GuideController",
                     {{"guide_step", tutorial.first_step},
                      {"hint_from", std::move(from)},
                      {"hint_to", std::move(to)},
