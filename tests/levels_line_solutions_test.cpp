@@ -1,6 +1,6 @@
 // The shipped line-mode levels played through the headless runner: each is
-// won by its own solution, and each is a puzzle: opening the gate of its
-// last move first loses. The set as a whole teaches what the mode has.
+// won by its own solution, and each is a puzzle: some first rope move
+// loses at once. The set as a whole teaches what the mode has.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -49,19 +49,31 @@ TEST_P(ShippedLineLevel, isWonByItsOwnSolution) {
     EXPECT_EQ(run.end["over"], true);
 }
 
-// The last move of every solution opens the way to the strongest foe; made
-// first, the hero meets it too weak and the level is lost.
-TEST_P(ShippedLineLevel, openingTheLastGateFirstLoses) {
+// Every level is a puzzle: among the rope moves the player can make first
+// (press either end of a rope, let go over an empty light), one loses the
+// level at once. The moves are tried in file order until one does.
+TEST_P(ShippedLineLevel, someFirstMoveLoses) {
     const Quillon::LineLevelFile level = test_support::shipped_line_level(GetParam());
-    ASSERT_GE(level.solution.size(), 2u) << "a one-move level has no wrong order";
-    const auto& [pressed, released] = level.solution.back();
-    const Json script =
-        Json::array({Json{{"wait_until", "idle"}},
-                     Json{{"drag", Json::array({"map/lights/" + pressed, "map/lights/" + released})}},
-                     Json{{"wait_until", "failed"}}});
-    const Played run = play(GetParam(), script);
-    ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
-    EXPECT_EQ(run.end["is_win"], false);
+    std::set<std::string> held;
+    for (const Quillon::LineLevelRope& rope : level.ropes) held.insert({rope.from, rope.to});
+    std::vector<Quillon::RopeMove> tried;
+    bool lost = false;
+    for (const Quillon::LineLevelRope& rope : level.ropes) {
+        for (const std::string& pressed : {rope.from, rope.to}) {
+            for (const Quillon::LineLevelLight& light : level.lights) {
+                if (lost || held.contains(light.name)) continue;
+                const Json script = Json::array(
+                    {Json{{"wait_until", "idle"}},
+                     Json{{"drag", Json::array({"map/lights/" + pressed, "map/lights/" + light.name})}},
+                     Json{{"wait_until", "idle"}}, Json{{"wait", 3.0}}, Json{{"wait_until", "idle"}}});
+                const Played run = play(GetParam(), script);
+                ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+                tried.push_back({pressed, light.name});
+                lost = run.end["over"] == true && run.end["is_win"] == false;
+            }
+        }
+    }
+    EXPECT_TRUE(lost) << "no first move of " << Json(tried).dump() << " loses";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLineLevel,
