@@ -1,6 +1,6 @@
 // The shipped line-mode levels played through the headless runner: each is
-// won by its own solution, and each is a puzzle: some first rope move
-// loses at once. The set as a whole teaches what the mode has.
+// won by its own solution, and each is a puzzle: another first move with
+// the rest of the solution does not win. The set as a whole teaches what the mode has.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -39,6 +39,20 @@ Played play(int index, const Json& script) {
     return played;
 }
 
+// Each move once the level waits for the player; then the time a lost
+// fight takes to bring up its screen.
+Json moves_then_settle(const std::vector<Quillon::RopeMove>& moves) {
+    Json script = Json::array();
+    for (const auto& [from, to] : moves) {
+        script.push_back(Json{{"wait_until", "idle"}});
+        script.push_back(Json{{"drag", Json::array({"map/lights/" + from, "map/lights/" + to})}});
+    }
+    script.push_back(Json{{"wait_until", "idle"}});
+    script.push_back(Json{{"wait", 3.0}});
+    script.push_back(Json{{"wait_until", "idle"}});
+    return script;
+}
+
 class ShippedLineLevel : public testing::TestWithParam<int> {};
 
 TEST_P(ShippedLineLevel, isWonByItsOwnSolution) {
@@ -49,31 +63,32 @@ TEST_P(ShippedLineLevel, isWonByItsOwnSolution) {
     EXPECT_EQ(run.end["over"], true);
 }
 
-// Every level is a puzzle: among the rope moves the player can make first
-// (press either end of a rope, let go over an empty light), one loses the
-// level at once. The moves are tried in file order until one does.
-TEST_P(ShippedLineLevel, someFirstMoveLoses) {
+// Every level is a puzzle: the first move matters. Some other move the
+// player can make first (press either end of a rope, let go over an empty
+// light), followed by the rest of the solution, does not win. The moves are
+// tried in file order until one fails.
+TEST_P(ShippedLineLevel, anotherFirstMoveThenTheRestDoesNotWin) {
     const Quillon::LineLevelFile level = test_support::shipped_line_level(GetParam());
+    ASSERT_GE(level.solution.size(), 2u) << "a one-move level has no wrong order";
     std::set<std::string> held;
     for (const Quillon::LineLevelRope& rope : level.ropes) held.insert({rope.from, rope.to});
     std::vector<Quillon::RopeMove> tried;
-    bool lost = false;
+    bool failed = false;
     for (const Quillon::LineLevelRope& rope : level.ropes) {
         for (const std::string& pressed : {rope.from, rope.to}) {
             for (const Quillon::LineLevelLight& light : level.lights) {
-                if (lost || held.contains(light.name)) continue;
-                const Json script = Json::array(
-                    {Json{{"wait_until", "idle"}},
-                     Json{{"drag", Json::array({"map/lights/" + pressed, "map/lights/" + light.name})}},
-                     Json{{"wait_until", "idle"}}, Json{{"wait", 3.0}}, Json{{"wait_until", "idle"}}});
-                const Played run = play(GetParam(), script);
+                const Quillon::RopeMove first{pressed, light.name};
+                if (failed || held.contains(light.name) || first == level.solution.front()) continue;
+                std::vector<Quillon::RopeMove> moves = level.solution;
+                moves.front() = first;
+                const Played run = play(GetParam(), moves_then_settle(moves));
                 ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
-                tried.push_back({pressed, light.name});
-                lost = run.end["over"] == true && run.end["is_win"] == false;
+                tried.push_back(first);
+                failed = run.end["is_win"] != true;
             }
         }
     }
-    EXPECT_TRUE(lost) << "no first move of " << Json(tried).dump() << " loses";
+    EXPECT_TRUE(failed) << "every other first move of " << Json(tried).dump() << " wins with the rest";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLineLevel,

@@ -272,10 +272,10 @@ Generated generate_line(const Json& recipe, std::uint64_t seed, const GeneratorO
             std::cerr << name << " #" << k << ": " << to_json(measured.measures).dump() << " difficulty "
                       << difficulty << "\n";
         if (!measured.shortest || measured.measures.shortest_win < min_moves ||
-            measured.first_moves_lost == 0) {
+            measured.measures.dead_first_moves <= 0.0) {
             ++out.not_winnable;
-            out.why_none =
-                "no win of at least " + std::to_string(min_moves) + " moves, or no first move that loses";
+            out.why_none = "no win of at least " + std::to_string(min_moves) +
+                           " moves with a first move after which none is";
             continue;
         }
         if (!fixed && (difficulty < lo || difficulty > hi)) {

@@ -111,11 +111,10 @@ LineLayout gate_wall(int gates, int spares, std::mt19937_64&) {
     b.hgated(-2, kLeft, kRight, {{-4.25, -3.0}, {-0.75, 0.75}, {3.0, 4.25}});
     b.vwall(-1.875, -1.75, kTop);
     b.vwall(1.875, -1.75, kTop);
-    l.rooms = {
-        {},
-        {{{-3.75, 1.5}, {-3.0, 3.25}, {-4.5, 0.25}, {-2.75, -0.25}}, {{-3.625, -1.05}}, {{-4.6, 3.25}}},
-        {{{0, 2.0}, {0, 4.0}, {-0.75, 0.25}}, {{0, -1.05}}, {{0.9, 3.5}}},
-        {{{3.75, 1.5}, {2.75, 0.0}, {4.5, 0.25}}, {{3.625, -1.05}}, {{4.6, -0.75}}}};
+    l.rooms = {{},
+               {{{-3.75, 1.5}, {-3.0, 3.25}, {-4.5, 0.25}}, {{-3.625, -1.05}}, {{-4.6, 3.25}}},
+               {{{0, 2.0}, {0, 4.0}, {-0.75, 0.25}}, {{0, -1.05}}, {{0.9, 3.5}}},
+               {{{3.75, 1.5}, {2.75, 0.0}, {4.5, 0.25}}, {{3.625, -1.05}}, {{4.6, -0.75}}}};
     b.spares({{-4.5, -4.5}, {-1, -4.5}, {4.5, -4.5}, {2.25, -5.75}}, spares);
     l.hall_rallies = {{0.5, -4}, {-2.5, -6.5}};
     return l;
@@ -150,6 +149,9 @@ LineLayout corridor(int gates, int spares, std::mt19937_64&) {
         l.rooms.push_back({{{-3.25, 1.5}, {-4.25, 3.25}, {-2.5, 3.5}, {-4.25, 0.0}}, {{-2.2, 1.5}}, {}});
     if (right_high) l.rooms.push_back({{{4.0, 0.0}, {3.5, 2.0}}, {{2.2, 1.5}}, {}});
     b.spares({{-3.5, -8}, {3.5, -8}, {-2.0, -7.0}, {2.0, -7.0}}, spares);
+    // A gate reached through another room gets a spare light of its own
+    // there: a rope laid from it into the hall would cross that room's things.
+    if (top) b.light({0, 1.0});
     l.hall_rallies = {{0, -6.6}, {0, -3.5}, {0, 2.4}};
     return l;
 }
@@ -183,6 +185,8 @@ LineLayout keep(int gates, int spares, std::mt19937_64&) {
         {{{3.5, -1.75}, {4.25, 0.25}, {3.25, 2.0}, {1.0, -2.5}}, {{3.25, -3.0}}, {{4.6, -2.75}}});
     if (n >= 3) l.rooms.push_back({{{0.5, 0.25}, {0.5, 2.0}}, {{-1.0, 1.0}}, {}});
     b.spares({{-4.25, -7.5}, {4.25, -7.5}, {-2.0, -6.0}, {2.0, -6.0}}, spares);
+    if (n >= 3) b.light({-2.75, -0.25});
+    if (n >= 4) b.light({2.75, -0.25});
     l.hall_rallies = {{0, -5.5}, {-2.5, -8.25}};
     return l;
 }
@@ -207,11 +211,13 @@ LineLayout grid_rooms(int gates, int spares, std::mt19937_64&) {
         b.hwall(-0.5, 0.25, kRight);
     }
     l.rooms.push_back({});
-    l.rooms.push_back({{{-1.25, -2.0}, {-4.5, -2.25}}, {{-2.75, -3.1}}, {{-4.6, -3.3}}});
-    l.rooms.push_back({{{1.25, -2.0}, {4.5, -2.25}}, {{2.75, -3.1}}, {{4.6, -3.3}}});
+    l.rooms.push_back({{{-1.25, -2.0}, {-4.25, -2.75}}, {{-2.75, -3.1}}, {{-1.0, -3.3}}});
+    l.rooms.push_back({{{1.25, -2.0}, {4.25, -2.75}}, {{2.75, -3.1}}, {{1.0, -3.3}}});
     if (n >= 3) l.rooms.push_back({{{-1.5, 1.5}, {-3.5, 2.25}, {-2.25, 3.5}}, {{-3.5, 0.45}}, {}});
     if (n >= 4) l.rooms.push_back({{{1.5, 1.25}, {3.5, 2.0}}, {{3.5, 0.45}}, {}});
     b.spares({{-4, -6.5}, {4, -6.5}, {0, -5.5}, {-2.25, -8.5}}, spares);
+    if (n >= 3) b.light({-4.75, -1.75});
+    if (n >= 4) b.light({4.75, -1.75});
     l.hall_rallies = {{-1.5, -5.5}, {1.5, -5.5}};
     return l;
 }
@@ -237,10 +243,13 @@ LineLayout zigzag(int gates, int spares, std::mt19937_64&) {
     }
     l.rooms.push_back({});
     l.rooms.push_back({{{3.0, -3.25}, {1.5, -2.75}, {4.5, -2.5}}, {{3.375, -4.2}}, {{4.6, -2.3}}});
-    l.rooms.push_back({{{-3.0, -3.25}, {-1.25, -3.0}, {-4.5, -2.5}}, {{-3.375, -4.2}}, {{-4.6, -2.3}}});
-    if (n >= 3) l.rooms.push_back({{{3.5, 0.25}, {0.75, 0.25}, {-3.5, 0.25}}, {{-1.25, -0.7}}, {{4.6, 1.0}}});
+    l.rooms.push_back({{{-3.0, -3.25}, {-1.25, -3.0}, {-4.5, -3.5}}, {{-3.375, -4.2}}, {{-1.25, -2.1}}});
+    if (n >= 3)
+        l.rooms.push_back({{{3.5, 0.25}, {0.75, 0.25}, {-3.5, 0.25}}, {{-1.25, -0.7}}, {{4.6, -0.75}}});
     if (n >= 4) l.rooms.push_back({{{-2.75, 3.25}, {0, 3.75}, {1.5, 2.5}}, {{3.25, 2.5}}, {}});
     b.spares({{-1.5, -6.5}, {2.0, -6.75}, {-4.5, -8.5}, {4.5, -8.5}}, spares);
+    if (n >= 3) b.light({-4.75, -2.0});
+    if (n >= 4) b.light({4.75, 0.75});
     l.hall_rallies = {{0, -6.25}, {-2.5, -7.5}};
     return l;
 }
@@ -274,7 +283,6 @@ LineLayout diagonal(int gates, int spares, std::mt19937_64& rng) {
     Builder b("diagonal");
     LineLayout& l = b.layout();
     l.hero = {0, -7.5};
-    (void)gates;
     // Rising to the east or to the west.
     const bool east = rng() % 2 == 0;
     const double y0 = east ? -4.5 : -0.5;
@@ -282,7 +290,9 @@ LineLayout diagonal(int gates, int spares, std::mt19937_64& rng) {
     const double slope = (y1 - y0) / (kRight - kLeft);
     const auto on_line = [&](double x) { return LinePoint{x, y0 + (x - kLeft) * slope}; };
     const double step = kInset / std::hypot(1.0, slope);  // the inset along x
-    const std::vector<Gap> gaps = {{-3.5, -2.0}, {2.0, 3.5}};
+    const bool three = gates >= 3;
+    const std::vector<Gap> gaps = three ? std::vector<Gap>{{-4.25, -3.0}, {-0.75, 0.75}, {3.0, 4.25}}
+                                        : std::vector<Gap>{{-3.5, -2.0}, {2.0, 3.5}};
     double from = kLeft;
     for (const auto& [g0, g1] : gaps) {
         b.segment(on_line(from), on_line(g0));
@@ -291,20 +301,30 @@ LineLayout diagonal(int gates, int spares, std::mt19937_64& rng) {
         from = g1;
     }
     b.segment(on_line(from), on_line(kRight));
-    const double mid = on_line(0).y;
-    b.vwall(0, mid, kTop);
     const auto above = [&](double x, double up) { return LinePoint{x, on_line(x).y + up}; };
-    LineRoom west{{above(-3.5, 2.0), above(-2.0, 3.5), above(-4.25, 4.5), above(-1.25, 5.5)},
-                  {above(-2.75, 1.0)},
-                  {above(-4.6, 1.0)}};
-    LineRoom east_room{
-        {above(2.0, 1.5), above(4.25, 1.75), above(1.0, 3.0)}, {above(2.75, 1.0)}, {above(4.6, 0.9)}};
-    // Only the places clear of the HUD's buttons.
-    for (LineRoom* room : {&west, &east_room}) {
-        std::erase_if(room->slots, [](const LinePoint& p) { return p.y > (p.x > 0 ? 2.0 : 3.5); });
+    std::vector<LineRoom> rooms;
+    if (three) {
+        for (const double x : {-1.875, 1.875}) b.vwall(x, on_line(x).y, kTop);
+        rooms = {{{above(-3.0, 2.25), above(-4.5, 2.5), above(-3.25, 4.0)},
+                  {above(-3.625, 0.9)},
+                  {above(-4.6, 4.25)}},
+                 {{above(0, 2.25), above(0, 4.25), above(-0.75, 5.75)}, {above(0, 0.9)}, {above(1.0, 3.25)}},
+                 {{above(2.75, 2.25), above(4.5, 2.0)}, {above(3.625, 0.9)}, {above(4.6, 3.5)}}};
+    } else {
+        b.vwall(0, on_line(0).y, kTop);
+        rooms = {
+            {{above(-3.5, 2.0), above(-2.0, 3.5), above(-4.25, 4.5), above(-1.25, 5.5)},
+             {above(-2.75, 1.0)},
+             {above(-4.6, 1.0)}},
+            {{above(2.0, 1.5), above(4.25, 1.75), above(1.0, 3.0)}, {above(2.75, 1.0)}, {above(4.6, 0.9)}}};
     }
-    l.rooms = {{}, west, east_room};
-    b.spares({{-4, -7}, {4, -6.5}, {-1.5, -8.5}}, spares);
+    // Only the places clear of the HUD's buttons.
+    for (LineRoom& room : rooms) {
+        std::erase_if(room.slots, [](const LinePoint& p) { return p.y > (p.x > 0 ? 2.0 : 3.5); });
+    }
+    l.rooms = {{}};
+    l.rooms.insert(l.rooms.end(), rooms.begin(), rooms.end());
+    b.spares({{-4, -7}, {4, -6.5}, {-1.5, -8.5}, {1.5, -8.75}}, spares);
     l.hall_rallies = {{-1.5, -5.75}, {1.5, -5.75}};
     return l;
 }
