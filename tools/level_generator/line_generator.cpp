@@ -143,7 +143,7 @@ Json candidate(const Json& recipe, std::mt19937_64& rng, std::string& why) {
         } else if (spec.contains("prop")) {
             kind = spec["prop"].get<std::string>();
             trap = kind == "TRAPINCREASE" || kind == "TRAPDOUBLE";
-            const int fallback = kind == "DOUBLE" ? 2 : kind == "TRAPDOUBLE" ? 0 : 3;
+            const int fallback = kind == "DOUBLE" ? 2 : kind == "TRAPDOUBLE" ? 50 : 3;
             item["prop"] =
                 Json{{"type", kind}, {"amount", draw(spec.value("amount", Json(fallback)), rng, fallback)}};
         } else {

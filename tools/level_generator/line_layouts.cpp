@@ -95,7 +95,7 @@ int clamp_gates(int gates, int lo, int hi) {
 LineLayout gate_wall(int gates, int spares, std::mt19937_64&) {
     Builder b("gate_wall");
     LineLayout& l = b.layout();
-    l.hero = {0, -6.5};
+    l.hero = {0, -6};
     if (clamp_gates(gates, 2, 3) == 2) {
         b.hgated(-2, kLeft, kRight, {{-3.5, -2.0}, {2.0, 3.5}});
         b.vwall(0, -1.75, kTop);
@@ -125,7 +125,7 @@ LineLayout gate_wall(int gates, int spares, std::mt19937_64&) {
 LineLayout corridor(int gates, int spares, std::mt19937_64&) {
     Builder b("corridor");
     LineLayout& l = b.layout();
-    l.hero = {0, -8};
+    l.hero = {-2.75, -8.5};
     const int n = clamp_gates(gates, 2, 5);
     // Gates in order of use: left low, right low, the top, left high, right high.
     const bool left_low = true, right_low = true, top = n >= 3, left_high = n >= 4, right_high = n >= 5;
@@ -148,7 +148,7 @@ LineLayout corridor(int gates, int spares, std::mt19937_64&) {
     if (left_high)
         l.rooms.push_back({{{-3.25, 1.5}, {-4.25, 3.25}, {-2.5, 3.5}, {-4.25, 0.0}}, {{-2.2, 1.5}}, {}});
     if (right_high) l.rooms.push_back({{{4.0, 0.0}, {3.5, 2.0}}, {{2.2, 1.5}}, {}});
-    b.spares({{-3.5, -8}, {3.5, -8}, {-2.0, -7.0}, {2.0, -7.0}}, spares);
+    b.spares({{-4.75, -7.25}, {3.5, -8}, {2.0, -7.0}, {0.75, -8.75}}, spares);
     // A gate reached through another room gets a spare light of its own
     // there: a rope laid from it into the hall would cross that room's things.
     if (top) b.light({0, 1.0});
@@ -161,7 +161,7 @@ LineLayout corridor(int gates, int spares, std::mt19937_64&) {
 LineLayout keep(int gates, int spares, std::mt19937_64&) {
     Builder b("keep");
     LineLayout& l = b.layout();
-    l.hero = {0, -7.5};
+    l.hero = {-2.75, -8.25};
     const int n = clamp_gates(gates, 2, 4);
     b.hgated(-4, kLeft, kRight, {{-4.0, -2.5}, {2.5, 4.0}});
     b.vwall(0, -3.75, -1.0);
@@ -184,10 +184,10 @@ LineLayout keep(int gates, int spares, std::mt19937_64&) {
     l.rooms.push_back(
         {{{3.5, -1.75}, {4.25, 0.25}, {3.25, 2.0}, {1.0, -2.5}}, {{3.25, -3.0}}, {{4.6, -2.75}}});
     if (n >= 3) l.rooms.push_back({{{0.5, 0.25}, {0.5, 2.0}}, {{-1.0, 1.0}}, {}});
-    b.spares({{-4.25, -7.5}, {4.25, -7.5}, {-2.0, -6.0}, {2.0, -6.0}}, spares);
+    b.spares({{-4.75, -6.5}, {4.25, -7.5}, {-1.0, -6.0}, {2.0, -6.0}}, spares);
     if (n >= 3) b.light({-2.75, -0.25});
     if (n >= 4) b.light({2.75, -0.25});
-    l.hall_rallies = {{0, -5.5}, {-2.5, -8.25}};
+    l.hall_rallies = {{0, -5.5}, {2.5, -8.5}};
     return l;
 }
 
@@ -196,7 +196,7 @@ LineLayout keep(int gates, int spares, std::mt19937_64&) {
 LineLayout grid_rooms(int gates, int spares, std::mt19937_64&) {
     Builder b("grid_rooms");
     LineLayout& l = b.layout();
-    l.hero = {0, -7.5};
+    l.hero = {2.75, -8.25};
     const int n = clamp_gates(gates, 2, 4);
     b.hgated(-4, kLeft, kRight, {{-3.5, -2.0}, {2.0, 3.5}});
     b.vwall(0, -3.75, kTop);
@@ -227,7 +227,7 @@ LineLayout grid_rooms(int gates, int spares, std::mt19937_64&) {
 LineLayout zigzag(int gates, int spares, std::mt19937_64&) {
     Builder b("zigzag");
     LineLayout& l = b.layout();
-    l.hero = {0, -8};
+    l.hero = {-2.75, -8.25};
     const int n = clamp_gates(gates, 2, 4);
     b.hgated(-5, kLeft, kRight, {{-4.25, -2.5}, {2.5, 4.25}});
     b.vwall(0, -4.75, -1.75);
@@ -250,7 +250,7 @@ LineLayout zigzag(int gates, int spares, std::mt19937_64&) {
     b.spares({{-1.5, -6.5}, {2.0, -6.75}, {-4.5, -8.5}, {4.5, -8.5}}, spares);
     if (n >= 3) b.light({-4.75, -2.0});
     if (n >= 4) b.light({4.75, 0.75});
-    l.hall_rallies = {{0, -6.25}, {-2.5, -7.5}};
+    l.hall_rallies = {{0, -6.25}, {2.5, -7.75}};
     return l;
 }
 
@@ -259,7 +259,7 @@ LineLayout zigzag(int gates, int spares, std::mt19937_64&) {
 LineLayout pens(int gates, int spares, std::mt19937_64&) {
     Builder b("pens");
     LineLayout& l = b.layout();
-    l.hero = {0, -7.5};
+    l.hero = {2.75, -8.25};
     const int n = clamp_gates(gates, 2, 4);
     const std::vector<LinePoint> centres = {{-3.0, 1.0}, {3.0, -1.0}, {0, 3.5}, {-3.0, -3.75}};
     l.rooms.push_back({{{3.0, -5.0}, {-0.5, -4.0}, {-3.5, -6.5}}, {}, {}});
@@ -282,7 +282,7 @@ LineLayout pens(int gates, int spares, std::mt19937_64&) {
 LineLayout diagonal(int gates, int spares, std::mt19937_64& rng) {
     Builder b("diagonal");
     LineLayout& l = b.layout();
-    l.hero = {0, -7.5};
+    l.hero = {-2.75, -8.25};
     // Rising to the east or to the west.
     const bool east = rng() % 2 == 0;
     const double y0 = east ? -4.5 : -0.5;
