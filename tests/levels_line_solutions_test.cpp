@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedLineLevel,
 
 // What the set teaches, read from the files: the table lists each level's
 // mission, and somewhere in the set are a tutorial, group fights, captives,
-// the props and traps, marshal points, a boss and every season.
+// the props and traps (doubling by 3 too), several marshal points, starting
+// soldiers, faster and slower chases, powers over 100, a boss and every season.
 TEST(ShippedLineLevels, missionTableAgreesAndTheSetCoversTheMode) {
     const Json table = test_support::read_json_file(test_support::shipped_content() / "tables/missions.json");
     const Json& missions = table.at("line_mission_data");
@@ -113,20 +114,29 @@ TEST(ShippedLineLevels, missionTableAgreesAndTheSetCoversTheMode) {
         seen.insert("season " + level.season);
         if (level.tutorial) seen.insert("tutorial");
         if (!level.marshal_points.empty()) seen.insert("marshal point");
+        if (level.marshal_points.size() >= 2) seen.insert("several marshal points");
+        if (level.hero.soldiers > 0) seen.insert("starting soldiers");
+        if (level.chase_speed > 1.5f) seen.insert("faster chase");
+        if (level.chase_speed < 1.5f) seen.insert("slower chase");
+        if (level.hero.power >= 100) seen.insert("power over 100");
         int enemies = 0;
         for (const Quillon::LineLevelItem& item : level.items) {
             seen.insert(item.kind());
-            if (item.enemy) ++enemies;
+            if (item.enemy) enemies += item.enemy->count;
             if (item.prop) seen.insert("prop " + item.prop->type);
+            if (item.prop && item.prop->type == "DOUBLE" && item.prop->amount == 3) seen.insert("x3");
         }
+        // Foes met in one level, as several enemies or as the figures of one group.
         if (enemies >= 2) seen.insert("group fight");
         if (enemies >= 3) seen.insert("group of three");
     }
     EXPECT_TRUE(test_support::shipped_line_level(0).tutorial.has_value())
         << "the first level shows the first rope move";
-    for (const char* wanted : {"mission FIGHT", "mission BOSS", "mission SAVE", "season SPRING",
-                               "season SUMMER", "season AUTUMN", "season WINTER", "tutorial", "marshal point",
-                               "captive", "princess", "boss", "group fight", "group of three"})
+    for (const char* wanted :
+         {"mission FIGHT",     "mission BOSS",  "mission SAVE", "season SPRING",  "season SUMMER",
+          "season AUTUMN",     "season WINTER", "tutorial",     "marshal point",  "captive",
+          "princess",          "boss",          "group fight",  "group of three", "several marshal points",
+          "starting soldiers", "faster chase",  "slower chase", "power over 100", "x3"})
         EXPECT_TRUE(seen.contains(wanted)) << wanted;
     for (const char* kind : {"DOUBLE", "INCREASE", "TRAPINCREASE", "TRAPDOUBLE"})
         EXPECT_TRUE(seen.contains(std::string("prop ") + kind)) << kind;
