@@ -17,7 +17,7 @@ struct LineMeasured {
     measures::LevelMeasures measures;
     std::optional<std::vector<RopeMove>> shortest;
     int first_moves_lost = 0;  // accepted first moves that lose the level at once
-    std::string fault;  // a run that could not be played; empty when all were
+    std::string fault;         // a run that could not be played; empty when all were
 };
 
 // Walks every sequence of accepted rope moves up to `depth` through the line
