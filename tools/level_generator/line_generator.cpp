@@ -38,7 +38,10 @@ int draw(const Json& value, std::mt19937_64& rng, int fallback) {
 const std::vector<std::string>& names_for(const std::string& kind) {
     static const std::map<std::string, std::vector<std::string>> names = {
         {"enemy", {"guard", "scout", "raider", "brute", "warden", "knight", "archer", "lancer"}},
-        {"boss", {"ogre", "demon", "warlord"}},
+        {"ogre", {"ogre"}},
+        {"king", {"king"}},
+        {"demon", {"demon"}},
+        {"boss", {"warlord"}},
         {"captive", {"cage", "cell", "stocks", "pit"}},
         {"DOUBLE", {"chest", "coffer", "hoard"}},
         {"INCREASE", {"banner", "standard", "pennant"}},
@@ -98,7 +101,7 @@ struct Placing {
 };
 
 Json point(LinePoint p) {
-    return Json::array({p.x, p.y});
+    return Json::array({rounded(p.x), rounded(p.y)});
 }
 
 // One candidate level document from the recipe, or a reason it cannot be laid out.
@@ -131,7 +134,10 @@ Json candidate(const Json& recipe, std::mt19937_64& rng, std::string& why) {
             item["enemy"] = Json{{"power", draw(spec["enemy"], rng, 5)},
                                  {"count", draw(spec.value("count", Json(1)), rng, 1)}};
         } else if (spec.contains("boss")) {
-            kind = "boss";
+            // Named after the figure its skin shows.
+            static const std::vector<std::string> by_skin = {"ogre", "king", "demon"};
+            const auto skin = static_cast<std::size_t>(std::max(0, spec.value("skin", 0)));
+            kind = skin < by_skin.size() ? by_skin[skin] : "boss";
             boss = true;
             item["boss"] = Json{{"power", draw(spec["boss"], rng, 20)}, {"skin", spec.value("skin", 0)}};
         } else if (spec.contains("captive")) {

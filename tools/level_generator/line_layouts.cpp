@@ -27,7 +27,7 @@ class Builder {
     // Lights are named a, b, c, ... in the order they are made.
     std::string light(LinePoint at) {
         const std::string name(1, static_cast<char>('a' + lights_++));
-        layout_.lights.push_back(Json{{"name", name}, {"at", Json::array({at.x, at.y})}});
+        layout_.lights.push_back(Json{{"name", name}, {"at", Json::array({rounded(at.x), rounded(at.y)})}});
         return name;
     }
     void rope(const std::string& from, const std::string& to) {
@@ -37,8 +37,8 @@ class Builder {
     // An upright box from its corners.
     void box(double x0, double y0, double x1, double y1) {
         if (x1 - x0 <= 0.0 || y1 - y0 <= 0.0) return;
-        layout_.walls.push_back(Json{{"at", Json::array({(x0 + x1) / 2, (y0 + y1) / 2})},
-                                     {"size", Json::array({x1 - x0, y1 - y0})}});
+        layout_.walls.push_back(Json{{"at", Json::array({rounded((x0 + x1) / 2), rounded((y0 + y1) / 2)})},
+                                     {"size", Json::array({rounded(x1 - x0), rounded(y1 - y0)})}});
     }
     void hwall(double y, double x0, double x1) { box(x0, y - kWall / 2, x1, y + kWall / 2); }
     void vwall(double x, double y0, double y1) { box(x - kWall / 2, y0, x + kWall / 2, y1); }
@@ -72,8 +72,8 @@ class Builder {
         const double length = std::hypot(dx, dy);
         if (length <= 0.0) return;
         layout_.walls.push_back(
-            Json{{"at", Json::array({(a.x + b.x) / 2, (a.y + b.y) / 2})},
-                 {"size", Json::array({length, kWall})},
+            Json{{"at", Json::array({rounded((a.x + b.x) / 2), rounded((a.y + b.y) / 2)})},
+                 {"size", Json::array({rounded(length), kWall})},
                  {"rotation", std::round(std::atan2(dy, dx) * 180.0 / std::numbers::pi * 100) / 100}});
     }
     void spares(const std::vector<LinePoint>& places, int count) {

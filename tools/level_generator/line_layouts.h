@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -11,6 +12,11 @@
 // walls, the lights and the ropes that close the rooms, where the hero
 // starts and rallies, and the places in each room an item may stand.
 namespace Quillon::generator {
+
+// Places as a designer writes them: to a thousandth of a unit.
+inline double rounded(double v) {
+    return std::round(v * 1000.0) / 1000.0;
+}
 
 struct LinePoint {
     double x = 0.0;
