@@ -34,8 +34,8 @@ TEST_F(AppOnHeadless, aBackClosesTheOpenPanelAndASecondOneFindsNothingToClose) {
 
 TEST_F(AppOnHeadless, aBackInALevelGoesHomeAsTheHomeButtonDoes) {
     engine::HeadlessPlatform platform{{}};
-    const auto app = launch(platform, "map_0_2");
-    ASSERT_EQ(app->world().scene_name(), "map_0_2");
+    const auto app = launch(platform, "map_0_4");
+    ASSERT_EQ(app->world().scene_name(), "map_0_4");
     platform.queue_back();
     play(platform, *app, 1.0);
     EXPECT_EQ(app->world().scene_name(), "Main");
@@ -43,7 +43,7 @@ TEST_F(AppOnHeadless, aBackInALevelGoesHomeAsTheHomeButtonDoes) {
 
 TEST_F(AppOnHeadless, theClockStandsWhileTheAppRestsAndGoesOnFromThere) {
     engine::HeadlessPlatform platform{{}};
-    const auto app = launch(platform, "map_0_2");
+    const auto app = launch(platform, "map_0_4");
     const double before = app->world().clock().time();
     platform.queue_resting(true);
     play(platform, *app, 2.0);

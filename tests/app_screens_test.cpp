@@ -161,7 +161,7 @@ struct MissionCase {
     const char* mission;
     int level;
 };
-const MissionCase kMissions[] = {{"FIGHT", 1}, {"BOSS", 4}, {"SAVE", 2}};
+const MissionCase kMissions[] = {{"FIGHT", 1}, {"BOSS", 9}, {"SAVE", 4}};
 
 // The FIGHT level whose first fight is a draw, lost at the first tap.
 constexpr int kLostLevel = 1;

@@ -92,8 +92,9 @@ TEST(CommandLine, theSharedOptionsReadAndRefuseAlikeInTheRunnerAndTheApp) {
         {{"--seed", "0"}, accepted(0)},
         {{"--seed", "18446744073709551615"}, accepted(kLargest)},
         {{"--seed", "7", "--seed", "12"}, accepted(12)},
-        {{"--prefs", "p", "--content", "c", "--ads", "slow+no-reward"},
-         accepted(std::nullopt, "p", "c", "slow+no-reward")},
+        {{"--prefs", "p", "--content", QUILLON_CONTENT_DIR, "--ads", "slow+no-reward"},
+         accepted(std::nullopt, "p", QUILLON_CONTENT_DIR, "slow+no-reward")},
+        {{"--content", "no/such/folder"}, refused("--content: \"no/such/folder\" is no folder")},
         {{"--seed=9", "--prefs=p"}, accepted(9, "p")},
         {{"--seed", "18446744073709551616"},
          refused("--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615")},
@@ -117,6 +118,9 @@ TEST(CommandLine, theSharedOptionsReadAndRefuseAlikeInTheRunnerAndTheApp) {
             const Read read = program.reads(c.arguments);
             if (!c.expected.fault.empty()) {
                 EXPECT_NE(read.fault.find(c.expected.fault), std::string::npos) << read.fault;
+                const std::string option = read.fault.substr(0, read.fault.find(": ") + 2);
+                EXPECT_EQ(read.fault.find(option + option), std::string::npos)
+                    << "named twice: " << read.fault;
                 EXPECT_NE(read.fault.find(std::string("Run ") + program.name + " --help"), std::string::npos)
                     << read.fault;
                 continue;

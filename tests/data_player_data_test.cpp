@@ -86,7 +86,14 @@ TEST_F(PlayerDataTest, FirstLaunchSetsAndSavesTheFirstRunValues) {
 }
 
 TEST_F(PlayerDataTest, StoredMembersOverwriteAndMissingOnesKeepConstructionValues) {
-    Launch launch(R"({"coin":7,"chapter_type":1,"no_such_member":[1,2],"use_skin":1})");
+    // A sound record (lists as long as the tables, the worn skin owned) that
+    // leaves some members out and has one this build does not know.
+    const std::string stored =
+        R"({"coin":7,"chapter_type":1,"no_such_member":[1,2],"use_skin":1,)"
+        R"("skinMessage":[{"skin_name":"knight","skin_unlock":true},{"skin_name":"ninja","skin_unlock":true}],)"
+        R"("default_chapter_msg":[{"passed":true,"locked":false},{"passed":false,"locked":false},{}],)"
+        R"("line_chapter_msg":[{"passed":false,"locked":false},{}]})";
+    Launch launch(stored);
     const PlayerData& data = launch.data();
     EXPECT_EQ(data.coin, 7);
     EXPECT_EQ(data.chapter_type, 1);
@@ -94,9 +101,11 @@ TEST_F(PlayerDataTest, StoredMembersOverwriteAndMissingOnesKeepConstructionValue
     EXPECT_FALSE(data.guide_line_mode);
     EXPECT_TRUE(data.music_state);
     EXPECT_EQ(data.version, 0);
-    EXPECT_TRUE(data.default_chapter_msg.empty());
-    // Loading a stored record does not rewrite it.
-    EXPECT_EQ(launch.stored(), R"({"coin":7,"chapter_type":1,"no_such_member":[1,2],"use_skin":1})");
+    ASSERT_EQ(data.default_chapter_msg.size(), 3u);
+    EXPECT_TRUE(data.default_chapter_msg[2].locked)
+        << "a missing member of an entry keeps its construction value";
+    // Loading a sound stored record does not rewrite it.
+    EXPECT_EQ(launch.stored(), stored);
 }
 
 TEST_F(PlayerDataTest, EveryOperationSavesItsChange) {
@@ -212,6 +221,102 @@ TEST_F(PlayerDataTest, BrokenStoredRecordIsKeptAsideAndReplaced) {
         EXPECT_EQ(world.preferences().get_string("PlayerData.broken"), text);
         EXPECT_EQ(world.preferences().get_string("PlayerData"), kFirstRunText);
         EXPECT_TRUE(log.contains("PlayerData.broken"));
+    }
+}
+
+// A second broken record on a later launch is kept beside the first.
+TEST_F(PlayerDataTest, EveryBrokenRecordKeepsAKeyOfItsOwn) {
+    auto store = std::make_unique<engine::MemoryPreferenceStore>();
+    store->set_string("PlayerData.broken", "the first broken record");
+    store->set_string("PlayerData", "the second broken record");
+    engine::WorldOptions options;
+    options.preferences = std::move(store);
+    engine::World world(std::move(options));
+    test_support::add_holder(world);
+    world.run_frame(test_support::kFrame);
+    EXPECT_EQ(world.preferences().get_string("PlayerData.broken"), "the first broken record");
+    EXPECT_EQ(world.preferences().get_string("PlayerData.broken.2"), "the second broken record");
+}
+
+// Right kinds, impossible values: the record is brought to the nearest
+// playable state, the text as it was is kept aside and the repair logged.
+TEST_F(PlayerDataTest, ImpossibleValuesAreRepairedAndTheOriginalKept) {
+    const std::string skins =
+        R"("skinMessage":[{"skin_name":"knight","skin_unlock":true},{"skin_name":"ninja","skin_unlock":false}])";
+    const std::string lists = R"("default_chapter_msg":[{"passed":true,"locked":false},{"locked":false},{}],)"
+                              R"("line_chapter_msg":[{"locked":false},{}])";
+    struct Case {
+        const char* what;
+        std::string record;
+        std::function<void(const PlayerData&)> check;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"a level counter past the last level", "{\"default_chapter_level\":99," + skins + "," + lists + "}",
+         [](const PlayerData& d) { EXPECT_EQ(d.default_chapter_level, 1) << "the furthest open level"; },
+         "default_chapter_level: 99 is no level; set to 1"},
+        {"a negative level counter", "{\"line_chapter_level\":-5," + skins + "," + lists + "}",
+         [](const PlayerData& d) { EXPECT_EQ(d.line_chapter_level, 0); }, "line_chapter_level: -5"},
+        {"an empty progress list",
+         "{" + skins + R"(,"default_chapter_msg":[],"line_chapter_msg":[{"locked":false},{}]})",
+         [](const PlayerData& d) {
+             ASSERT_EQ(d.default_chapter_msg.size(), 3u);
+             EXPECT_FALSE(d.default_chapter_msg[0].locked);
+             EXPECT_TRUE(d.default_chapter_msg[1].locked);
+         },
+         "default_chapter_msg: 0 levels grown to the 3"},
+        {"an older build's shorter list, its last level passed",
+         "{" + skins +
+             R"(,"default_chapter_level":1,"default_chapter_msg":[{"passed":true,"locked":false},)"
+             R"({"passed":true,"locked":false}],"line_chapter_msg":[{"locked":false},{}]})",
+         [](const PlayerData& d) {
+             ASSERT_EQ(d.default_chapter_msg.size(), 3u);
+             EXPECT_TRUE(d.default_chapter_msg[1].passed) << "progress kept";
+             EXPECT_FALSE(d.default_chapter_msg[2].locked) << "the next level opens";
+             EXPECT_EQ(d.default_chapter_level, 2) << "and the menu starts it";
+         },
+         "grown to the 3 of the mission table, the new ones locked but the first"},
+        {"an older build's shorter list, its last level not passed",
+         "{" + skins +
+             R"(,"default_chapter_msg":[{"passed":true,"locked":false},{"locked":false}],)"
+             R"("line_chapter_msg":[{"locked":false},{}]})",
+         [](const PlayerData& d) {
+             ASSERT_EQ(d.default_chapter_msg.size(), 3u);
+             EXPECT_TRUE(d.default_chapter_msg[2].locked);
+         },
+         "the new ones locked"},
+        {"negative coins and tips", "{\"coin\":-50,\"tips_count\":-3," + skins + "," + lists + "}",
+         [](const PlayerData& d) {
+             EXPECT_EQ(d.coin, 0);
+             EXPECT_EQ(d.tips_count, 0);
+         },
+         "coin: -50 set to 0"},
+        {"a video-skin step past full", "{\"video_skin_step\":1000," + skins + "," + lists + "}",
+         [](const PlayerData& d) { EXPECT_EQ(d.video_skin_step, 90); }, "video_skin_step: 1000 set to 90"},
+        {"a video-skin step off its scale", "{\"video_skin_step\":15," + skins + "," + lists + "}",
+         [](const PlayerData& d) { EXPECT_EQ(d.video_skin_step, 10); }, "video_skin_step: 15 set to 10"},
+        {"a worn skin that is not there", "{\"use_skin\":7," + skins + "," + lists + "}",
+         [](const PlayerData& d) { EXPECT_EQ(d.use_skin, 0); }, "use_skin: 7 is no skin the player owns"},
+        {"a worn skin not owned", "{\"use_skin\":1," + skins + "," + lists + "}",
+         [](const PlayerData& d) { EXPECT_EQ(d.use_skin, 0); }, "use_skin: 1 is no skin the player owns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Quillon::reset_static_entry_points();
+        auto store = std::make_unique<engine::MemoryPreferenceStore>();
+        store->set_string("PlayerData", c.record);
+        engine::WorldOptions options;
+        options.preferences = std::move(store);
+        engine::World world(std::move(options));
+        engine::LogCapture log(world.log());
+        auto& holder = test_support::add_holder(world, 3, 2);
+        world.run_frame(test_support::kFrame);
+        c.check(holder.player_data);
+        EXPECT_TRUE(log.contains(c.logged)) << "the repair is logged";
+        EXPECT_EQ(world.preferences().get_string("PlayerData.before-repair"), c.record);
+        PlayerData saved;
+        ASSERT_TRUE(saved.read_json_text(*world.preferences().get_string("PlayerData")).ok());
+        EXPECT_EQ(saved.to_json_text(), holder.player_data.to_json_text()) << "the repair is saved";
     }
 }
 

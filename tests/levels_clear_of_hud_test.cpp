@@ -93,7 +93,7 @@ TEST(LevelsClearOfHud, loadsEveryShippedLevel) {
 
 struct PlacedUnderHud {
     const char* what;
-    const char* scene;  // the shipped level changed
+    const char* scene;  // the level changed
     void (*change)(Json&);
     const char* refusal;  // the place named and what covers it
 };
@@ -134,8 +134,13 @@ class LevelsClearOfHudRefusal : public ::testing::TestWithParam<PlacedUnderHud> 
 
 TEST_P(LevelsClearOfHudRefusal, refusesALevelThatPlacesAThingUnderTheHud) {
     const PlacedUnderHud& c = GetParam();
-    Json level =
-        test_support::read_json_file(test_support::shipped_content() / Quillon::level_file_of(c.scene));
+    // Default-mode maps come from the hand-made rules fixtures, whose
+    // checkpoints the cases name by place; line-mode ones are shipped.
+    const std::string scene = c.scene;
+    const std::filesystem::path source =
+        scene.starts_with("map_0_") ? test_support::occupation_fixture_file(std::stoi(scene.substr(6)))
+                                    : test_support::shipped_content() / Quillon::level_file_of(c.scene);
+    Json level = test_support::read_json_file(source);
     c.change(level);
     test_support::ContentFolder content;
     const std::string file = std::string(c.scene) + ".json";

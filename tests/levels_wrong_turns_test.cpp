@@ -1,6 +1,8 @@
-// The shipped levels punish a wrong turn: a fight the hero cannot win by
-// strictly greater power, a trap that kills it, or a road into a dead end.
-// One such order per level (found with tools/solver), played in the runner.
+// The rules punish a wrong turn: a fight the hero cannot win by strictly
+// greater power, a trap that kills it, or a road into a dead end. One such
+// order per hand-made rules fixture (tests/data/occupation_rules, found
+// with tools/solver), played in the runner; and each fixture's own tips
+// win, so that the wrong turn is a turn away from a win.
 #include <gtest/gtest.h>
 
 #include "tests/support/levels_shipped.h"
@@ -48,7 +50,7 @@ class WrongTurnTest : public ::testing::TestWithParam<WrongTurn> {};
 
 TEST_P(WrongTurnTest, loses) {
     const WrongTurn& turn = GetParam();
-    const auto run = test_support::play_shipped_level(turn.level, turn.taps, /*until_won=*/false);
+    const auto run = test_support::play_fixture_level(turn.level, turn.taps, /*until_won=*/false);
     ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
     const test_support::Json& end = run.lines.back();
     EXPECT_EQ(end["is_win"], false);
@@ -59,6 +61,15 @@ TEST_P(WrongTurnTest, loses) {
         EXPECT_TRUE(test_support::screen_shown(run, "no_way")) << turn.why;
         EXPECT_EQ(end["stand_point"], turn.taps.back());
     }
+}
+
+TEST_P(WrongTurnTest, isATurnAwayFromTheFixturesOwnWin) {
+    const WrongTurn& turn = GetParam();
+    const std::filesystem::path file = test_support::occupation_fixture_file(turn.level);
+    const Quillon::LevelFile level = Quillon::read_level_file(file, file.string());
+    const auto run = test_support::play_fixture_level(turn.level, level.tips, /*until_won=*/true);
+    ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+    EXPECT_EQ(run.lines.back()["is_win"], true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, WrongTurnTest, ::testing::ValuesIn(kWrongTurns), turn_name);

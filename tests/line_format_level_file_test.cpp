@@ -90,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
               "hero: lies outside the map"},
         Fault{"coarse grid", [](Json& l) { l["grid"] = Json::parse(R"({"node_size": 0.5})"); },
               "grid.node_size: must be more than 0 and at most 0.25"},
+        // More nodes than an int holds: refused before the count is converted.
+        Fault{"tiny nodes", [](Json& l) { l["grid"] = Json::parse(R"({"node_size": 1e-38})"); },
+              "grid: would have "},
         Fault{"grid given twice",
               [](Json& l) { l["grid"] = Json::parse(R"({"area": [10, 10], "width": 4, "depth": 4})"); },
               "grid: give either"},

@@ -45,10 +45,11 @@ TEST(MenuFlow, launchMenuLevelNextLevelAndBackToTheMenu) {
 }
 
 TEST(MenuFlow, restartCountStartsAgainOnEnteringTheMenu) {
-    // Level 3, as the first level's tutorial holds the HUD's buttons.
+    // Level 7: the tutorials of the first level and of the hint levels hold the HUD's
+    // buttons, and a second restart of levels 1, 2, 4, 5 and 10 shows an advert.
     test_support::TempFolder prefs;
     test_support::earlier_launch(prefs.path(),
-                                 [](Quillon::PlayerData& data) { data.default_chapter_level = 2; });
+                                 [](Quillon::PlayerData& data) { data.default_chapter_level = 6; });
     Quillon::SimOptions options;
     options.prefs_dir = prefs.path();
     Json script = test_support::enter_main_steps();

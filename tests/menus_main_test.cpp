@@ -57,7 +57,7 @@ TEST(MainMenu, levelLineShowsTheModesCounterAndLevelCount) {
     };
     const std::string first_line_level = "关卡 1 / " + shipped_line_count();
     const std::vector<Case> cases = {
-        {"occupation mode", 0, 3, 0, "关卡 4 / 15"},
+        {"occupation mode", 0, 3, 0, "关卡 4 / 60"},
         {"line mode at its first level", 1, 12, 0, first_line_level},
         {"any non-zero mode is line mode", 2, 12, 0, first_line_level},
     };
@@ -121,7 +121,7 @@ TEST(MainMenu, lineModeOpensAfterTenOccupationLevels) {
         EXPECT_EQ(menu.world().find("Canvas/menu/modeGroup/btnLine/outline") != nullptr, line);
         EXPECT_EQ(menu.world().find("Canvas/menu/modeGroup/btnDefault/outline") != nullptr, !line);
         EXPECT_EQ(menu.text(kMenuLevelLine), line ? "关卡 1 / " + shipped_line_count()
-                                                  : "关卡 " + std::to_string(c.default_level + 1) + " / 15");
+                                                  : "关卡 " + std::to_string(c.default_level + 1) + " / 60");
 
         menu.press("Canvas/menu/modeGroup/btnDefault");
         EXPECT_EQ(menu.record().chapter_type, 0);
@@ -220,7 +220,7 @@ TEST(MainMenu, theEnglishMenuComponentWritesLevelAndServesTheChapterList) {
     menu.frames(1);
     ASSERT_NE(Quillon::Main::instance.get(), nullptr);
     EXPECT_EQ(Quillon::MainController::instance.get(), nullptr);
-    EXPECT_EQ(menu.text(kMenuLevelLine), "LEVEL 5 / 15");
+    EXPECT_EQ(menu.text(kMenuLevelLine), "LEVEL 5 / 60");
 
     menu.world().scenes().add("map_0_3", [](engine::World& w) { w.create_object("level"); });
     menu.press("Canvas/menu/buttons/btnChapter");

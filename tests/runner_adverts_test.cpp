@@ -156,4 +156,27 @@ TEST_F(RunnerAdverts, giveTheSameTraceInFreshPreferenceFoldersAndKeepTheEventsTh
     EXPECT_EQ(in_file, in_trace);
 }
 
+TEST_F(RunnerAdverts, startANewLineAfterAnEventFileTornMidLine) {
+    test_support::TempFolder prefs;
+    const std::filesystem::path events = prefs.path() / engine::Analytics::kEventFileName;
+    // What a crash or a full disk leaves: the last line cut short.
+    std::ofstream(events, std::ios::binary) << R"({"type":"start"})"
+                                            << "\n"
+                                            << R"({"type":"cust)";
+    Quillon::SimOptions options;
+    options.prefs_dir = prefs.path();
+    const PlayedRun run = play(tip_by_video_script(8.0), options);
+    ASSERT_EQ(run.outcome.exit_code, Quillon::kRunFinished) << run.outcome.message;
+
+    std::ifstream file(events);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], R"({"type":"cust)") << "the torn line stays as it was";
+    std::size_t whole = 0;
+    for (std::size_t i = 2; i < lines.size(); ++i) whole += Json::parse(lines[i], nullptr, false).is_object();
+    EXPECT_EQ(whole, lines.size() - 2) << "every event of the new run is a whole line";
+    EXPECT_EQ(whole, test_support::lines_of(run.lines, "analytics").size());
+}
+
 }  // namespace

@@ -225,12 +225,12 @@ INSTANTIATE_TEST_SUITE_P(Each, RunnerScripts, ::testing::ValuesIn(kBrokenScripts
 
 TEST(RunnerArguments, readEveryOption) {
     const Quillon::SimOptions o = Quillon::parse_sim_arguments(
-        {"--seed", "9", "--prefs", "p", "--content", "c", "--ads", "slow+no-reward", "--store",
-         "slow+failure", "--script", "s.json", "--until", "won", "--max-seconds", "12.5", "--trace-random",
-         "map_0_3"});
+        {"--seed", "9", "--prefs", "p", "--content", QUILLON_CONTENT_DIR, "--ads", "slow+no-reward",
+         "--store", "slow+failure", "--script", "s.json", "--until", "won", "--max-seconds", "12.5",
+         "--trace-random", "map_0_3"});
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.prefs_dir, std::filesystem::path("p"));
-    EXPECT_EQ(o.content_dir, std::filesystem::path("c"));
+    EXPECT_EQ(o.content_dir, std::filesystem::path(QUILLON_CONTENT_DIR));
     EXPECT_EQ(o.ads, "slow+no-reward");
     EXPECT_EQ(o.store, "slow+failure");
     EXPECT_EQ(o.script_file, std::filesystem::path("s.json"));
@@ -250,8 +250,8 @@ TEST(RunnerArguments, refuseWhatTheyCannotRead) {
         {{"--ads", "always", "map_0_0"}, "--ads: \"always\" is not one of default, no-fill"},
         {{"--ads", "slow+later", "map_0_0"}, "--ads: \"slow+later\" is not one of"},
         {{"--store", "slow+free", "map_0_0"}, "--store: \"slow+free\" is not one of default, success"},
-        {{"--max-seconds", "-3", "map_0_0"}, "--max-seconds: \"-3\" is not a number"},
-        {{"--max-seconds", "inf", "map_0_0"}, "--max-seconds: \"inf\" is not a number"},
+        {{"--max-seconds", "-3", "map_0_0"}, "--max-seconds: \"-3\" is below 0"},
+        {{"--max-seconds", "inf", "map_0_0"}, "--max-seconds: \"inf\" is too large"},
         {{"--fast", "map_0_0"}, "not expected: --fast"},
         {{"map_0_0", "map_0_1"}, "not expected: map_0_1"},
     };

@@ -9,8 +9,8 @@ set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build/debug}
 size=360x640
-level=map_0_8     # a spring level with towers
-won_level=map_0_4 # the boss level, won along its tip path
+level=map_0_24    # a spring level with towers
+won_level=map_0_9 # the first boss level, won along its tip path
 out=docs/pictures
 
 if ! command -v pngquant >/dev/null 2>&1; then

@@ -18,6 +18,7 @@
 #include "game/app/command_line.h"
 #include "game/app/game_name.h"
 #include "game/app/script_player.h"
+#include "game/data/design_tables.h"
 
 namespace quillon_app {
 namespace {
@@ -109,6 +110,9 @@ int run(const std::vector<std::string>& arguments, FrameReport::Clock::time_poin
             play_in_window(options, launched);
         }
     } catch (const Quillon::LaunchError& e) {
+        std::cerr << "quillon: " << e.what() << '\n';
+        return kBrokenContent;
+    } catch (const Quillon::DesignTableError& e) {
         std::cerr << "quillon: " << e.what() << '\n';
         return kBrokenContent;
     } catch (const Quillon::RunError& e) {

@@ -17,14 +17,29 @@ void AnalyticsEventFile::open(std::filesystem::path path) {
     }
     path_ = std::move(path);
     failure_reported_ = false;
+    tail_checked_ = false;
+}
+
+bool AnalyticsEventFile::ends_mid_line() const {
+    std::ifstream in(*path_, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    in.get(last);
+    return last != '\n';
 }
 
 void AnalyticsEventFile::append(std::string_view line) {
     if (!path_) return;
     std::error_code error;
     std::filesystem::create_directories(path_->parent_path(), error);
+    // A run that ended mid-line (a crash, a full disk) left a torn line: end
+    // it first, so that the first event of this run gets a line of its own.
+    const bool torn = !tail_checked_ && ends_mid_line();
+    tail_checked_ = true;
     std::ofstream out(*path_, std::ios::binary | std::ios::app);
     if (out) {
+        if (torn) out << '\n';
         out << line << '\n';
         out.flush();
     }

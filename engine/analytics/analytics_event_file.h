@@ -23,9 +23,12 @@ class AnalyticsEventFile {
     void append(std::string_view line);
 
   private:
+    bool ends_mid_line() const;
+
     Log& log_;
     std::optional<std::filesystem::path> path_;
     bool failure_reported_ = false;
+    bool tail_checked_ = false;
 };
 
 // A stored device id in `file`, or a fresh one stored there; with no file (or

@@ -17,8 +17,10 @@ std::string kind_of(const Json& json) {
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
             return "an integer";
-        case Json::value_t::number_float:
-            return "a fraction";
+        case Json::value_t::number_float: {
+            const double value = json.get<double>();
+            return std::trunc(value) == value ? "a number with a point or an exponent" : "a fraction";
+        }
         case Json::value_t::binary:
             return "binary data";
         case Json::value_t::discarded:

@@ -113,6 +113,11 @@ std::string decode_integer(const Json& json, T& out) {
         const auto value = json.get<std::int64_t>();
         if (!std::in_range<T>(value)) return "integer out of range";
         out = static_cast<T>(value);
+    } else if (json.is_number_float() && std::trunc(json.get<double>()) == json.get<double>() &&
+               (json.get<double>() < static_cast<double>(std::numeric_limits<T>::min()) ||
+                json.get<double>() > static_cast<double>(std::numeric_limits<T>::max()))) {
+        // 1e30 is a whole number, only too large: say so rather than call it a fraction.
+        return "integer out of range";
     } else {
         return "expected an integer, found " + kind_of(json);
     }

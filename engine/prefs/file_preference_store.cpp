@@ -32,15 +32,28 @@ FilePreferenceStore::FilePreferenceStore(Options options)
     file_path_ = folder / options.file_name;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) log_->error("preferences: cannot create " + folder.string() + ": " + error.message());
+    if (error || !std::filesystem::is_directory(folder, error)) {
+        unusable_ = folder.string() + " is not a folder that can be made or opened" +
+                    (error ? " (" + error.message() + ")" : std::string());
+        return;
+    }
     load_existing_file();
 }
 
 void FilePreferenceStore::load_existing_file() {
     std::error_code error;
-    if (!std::filesystem::exists(file_path_, error)) return;
+    const std::filesystem::file_status status = std::filesystem::status(file_path_, error);
+    if (status.type() == std::filesystem::file_type::not_found) return;
+    if (error) {
+        unusable_ = "cannot look into " + file_path_.parent_path().string() + " (" + error.message() + ")";
+        return;
+    }
     std::ifstream in(file_path_, std::ios::binary);
-    if (!in.is_open()) return keep_broken_file_aside("cannot be read");
+    if (status.type() != std::filesystem::file_type::regular || !in.is_open()) {
+        unusable_ = file_path_.string() + " cannot be read" +
+                    (status.type() == std::filesystem::file_type::directory ? " (it is a folder)" : "");
+        return;
+    }
     std::stringstream text;
     text << in.rdbuf();
 

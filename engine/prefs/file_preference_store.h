@@ -18,9 +18,10 @@ namespace engine {
 //
 // A file that is not the store's form when the store opens (not JSON, not an
 // object of strings, unreadable) is kept aside as "<file>.broken-<time>", the
-// problem is logged, and the store starts empty. Opening never throws for
-// file problems; a failed write is logged, the change is kept in memory and
-// save() tries again and reports the outcome.
+// problem is logged, and the store starts empty. A folder or file that
+// cannot be opened at all is not broken but out of reach: it is left alone
+// and unusable() says why. Opening never throws for file problems; a failed write is logged, the change is
+// kept in memory and save() tries again and reports the outcome.
 class FilePreferenceStore : public PreferenceStore {
   public:
     struct Options {
@@ -43,6 +44,8 @@ class FilePreferenceStore : public PreferenceStore {
     void delete_key(std::string_view key) override;
     bool save() override;
 
+    std::string unusable() const override { return unusable_; }
+
     const std::filesystem::path& file_path() const { return file_path_; }
     // Where a broken file found at open was moved, if one was.
     const std::optional<std::filesystem::path>& set_aside_file() const { return set_aside_file_; }
@@ -57,6 +60,7 @@ class FilePreferenceStore : public PreferenceStore {
     std::filesystem::path file_path_;
     std::map<std::string, std::string, std::less<>> entries_;
     std::optional<std::filesystem::path> set_aside_file_;
+    std::string unusable_;
     bool dirty_ = false;  // the file lags behind entries_ after a failed write
 };
 

@@ -22,6 +22,10 @@ class PreferenceStore {
     // form now holds everything; a store that writes through on every change
     // only has work to do here after a failed write.
     virtual bool save() = 0;
+    // Why the store can neither read what was kept nor keep anything (a
+    // folder that cannot be opened, a file where the folder should be);
+    // empty when it can. Playing on such a store would lose the session.
+    virtual std::string unusable() const { return {}; }
 };
 
 // Throws std::invalid_argument unless both are valid UTF-8.

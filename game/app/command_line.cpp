@@ -60,8 +60,16 @@ std::uint64_t seed_of(const std::string& text) {
 
 double seconds_of(const std::string& name, const std::string& text) {
     const std::optional<double> seconds = read_seconds(text);
-    if (!seconds) throw CLI::ValidationError(name, quoted(text) + " is not a number of seconds");
-    return *seconds;
+    if (seconds) return *seconds;
+    // Say which rule the text broke: a number below 0 or too large is still a number.
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, fault] = std::from_chars(text.data(), end, value);
+    if (!text.empty() && stop == end && fault == std::errc() && value < 0.0)
+        throw CLI::ValidationError(name, quoted(text) + " is below 0; give 0 seconds or more");
+    if (!text.empty() && stop == end && (fault == std::errc::result_out_of_range || !std::isfinite(value)))
+        throw CLI::ValidationError(name, quoted(text) + " is too large; give a finite number of seconds");
+    throw CLI::ValidationError(name, quoted(text) + " is not a number of seconds");
 }
 
 }  // namespace
@@ -113,7 +121,12 @@ CLI::Option* CommandLine::add_prefs(std::optional<std::filesystem::path>& folder
 
 CLI::Option* CommandLine::add_content(std::filesystem::path& folder) {
     return add_read_option(app_, "--content", "DIR", "the content folder (default: the build's)",
-                           [&folder](const std::string& text) { folder = text; });
+                           [&folder](const std::string& text) {
+                               std::error_code error;
+                               if (!std::filesystem::is_directory(text, error))
+                                   throw CLI::ValidationError("--content", quoted(text) + " is no folder");
+                               folder = text;
+                           });
 }
 
 CLI::Option* CommandLine::add_ads(std::string& mode, const std::string& meaning) {

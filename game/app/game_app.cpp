@@ -22,6 +22,8 @@ bool names_a_file(const std::string& target) {
 std::unique_ptr<engine::World> make_world(engine::WorldOptions options,
                                           const std::function<void(engine::World&)>& before_content) {
     auto world = std::make_unique<engine::World>(std::move(options));
+    if (const std::string why = world->preferences().unusable(); !why.empty())
+        throw PreferencesUnusable("the preferences cannot be used: " + why);
     if (before_content) before_content(*world);
     try {
         install_game_content(*world);

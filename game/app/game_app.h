@@ -28,6 +28,13 @@ class LaunchError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The preference store can neither read the player's record nor keep one:
+// playing on would lose the session without a word.
+class PreferencesUnusable : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // The app core that every front end runs (the desktop window, the web page,
 // the off-screen pictures, the headless runner and what is built on it): the
 // world with the game's content installed, the one pointer every touch goes

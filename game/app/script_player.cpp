@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/camera.h"
+#include "engine/core/file_text.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
@@ -118,20 +119,38 @@ bool ScriptPlayer::reached(RunGoal goal) const {
     return false;
 }
 
+namespace {
+
+std::string seconds_text(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+}  // namespace
+
 void ScriptPlayer::wait_until(RunGoal goal, const std::string& where) {
     quiet_frames_ = 0;
     while (!reached(goal)) {
         if (out_of_time()) {
             throw RunError(where + ": " + name_of(goal) + " not reached within " +
-                           std::to_string(options_.max_seconds) + " s");
+                           seconds_text(options_.max_seconds) + " s");
         }
         frame();
     }
 }
 
-void ScriptPlayer::wait(double seconds) {
-    const auto frames = static_cast<long long>(std::llround(seconds / kFrameSeconds));
-    for (long long i = 0; i < frames && !out_of_time(); ++i) frame();
+void ScriptPlayer::wait(double seconds, const std::string& where) {
+    // Counted as a double: a frame count of a very long wait does not fit an
+    // integer, and the run's time limit ends it long before.
+    const double frames = std::round(seconds / kFrameSeconds);
+    for (double played = 0; played < frames; ++played) {
+        if (out_of_time()) {
+            throw RunError(where + ": a wait of " + seconds_text(seconds) + " s runs past the run's " +
+                           seconds_text(options_.max_seconds) + " s");
+        }
+        frame();
+    }
 }
 
 void ScriptPlayer::play(const std::vector<ScriptStep>& steps, const std::string& label) {
@@ -157,7 +176,7 @@ void ScriptPlayer::play(const ScriptStep& step, const std::string& where) {
         case ScriptStep::Kind::drag:
             return drag(step.path, step.to_path, where);
         case ScriptStep::Kind::wait:
-            return wait(step.seconds);
+            return wait(step.seconds, where);
         case ScriptStep::Kind::wait_until:
             return wait_until(step.goal, where);
         case ScriptStep::Kind::snapshot:
@@ -277,11 +296,9 @@ void ScriptPlayer::snapshot(const std::string& label) {
 }
 
 std::vector<ScriptStep> read_script_file(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw RunError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const engine::json::Json script = engine::json::Json::parse(text.str(), nullptr, false);
+    const engine::FileText read = engine::read_file_text(file);
+    if (!read.text) throw RunError(file.string() + ": " + read.problem);
+    const engine::json::Json script = engine::json::Json::parse(*read.text, nullptr, false);
     if (script.is_discarded()) throw RunError(file.string() + ": not valid JSON");
     return read_script(script, file.string());
 }

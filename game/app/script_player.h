@@ -45,7 +45,7 @@ class ScriptPlayer {
     void play(const ScriptStep& step, const std::string& where);
     void wait_until(RunGoal goal, const std::string& where);
     // Plays frames until `seconds` of game time have passed or time is up.
-    void wait(double seconds);
+    void wait(double seconds, const std::string& where);
     void frame();
 
     // What the world shows now goes into the trace (after a scene load).

@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/file_text.h"
 #include "engine/core/resources.h"
 #include "engine/json/path.h"
 #include "engine/scene/component_registry.h"
@@ -78,11 +79,9 @@ engine::json::Json level_document(std::string_view scene_name, const std::string
 }
 
 std::string file_text(const std::filesystem::path& path, std::string_view label) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw engine::SceneError(std::string(label) + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    engine::FileText read = engine::read_file_text(path);
+    if (!read.text) throw engine::SceneError(std::string(label) + ": " + read.problem);
+    return std::move(*read.text);
 }
 
 }  // namespace

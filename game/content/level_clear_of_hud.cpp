@@ -14,8 +14,7 @@ using engine::Bounds;
 using engine::Vec2;
 using engine::json::Json;
 
-// A tower's base and its archers, around the tower's place.
-constexpr Bounds kTowerReach{{-0.75f, -0.9f}, {0.75f, 1.25f}};
+using level_geometry::kTowerReach;
 constexpr float kLightSize = 0.7f;
 constexpr float kMarshalPointSize = 0.6f;
 

@@ -1,11 +1,13 @@
 #include "game/content/level_file.h"
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <utility>
 
 #include "game/content/level_checks.h"
 #include "game/content/level_geometry.h"
+#include "game/content/level_thorn_roads.h"
 
 namespace Quillon {
 namespace {
@@ -22,10 +24,12 @@ class LevelCheck {
         check_points();
         hero();
         roads();
+        thorn_roads();
         towers();
         tips();
         mission();
         tutorial();
+        decorations();
     }
 
   private:
@@ -135,6 +139,30 @@ class LevelCheck {
         }
     }
 
+    // The hero must have left an open trap before it reaches the checkpoint
+    // it walks to, or what waits there starts while it is still walking.
+    void thorn_roads() {
+        for (std::size_t i = 0; i < level_.roads.size(); ++i) {
+            const LevelRoad& road = level_.roads[i];
+            if (!road.thorn) continue;
+            const level_geometry::ThornWalks walks = level_thorn_roads::open_walks(level_, road);
+            const level_geometry::ThornFit fit = level_thorn_roads::fit(level_, road);
+            if (fit.fits) continue;
+            const float length =
+                level_geometry::place_road(*level_.find(road.from)->at, *level_.find(road.to)->at).length;
+            std::string walked = walks.forward && walks.backward ? "walked both ways"
+                                 : walks.forward ? "walked from " + road.from + " to " + road.to
+                                                 : "walked from " + road.to + " to " + road.from;
+            walked += " with the trap open";
+            fail(Path("roads")[i].named(road.from + " - " + road.to),
+                 "is " + rounded(length) + " units long and too short for its thorn: " + walked +
+                     ", it needs " + rounded(fit.needed) +
+                     " so that the hero has left the trap before it reaches the far checkpoint");
+        }
+    }
+
+    static std::string rounded(float value) { return number_text(std::round(value * 100.0f) / 100.0f); }
+
     void towers() {
         std::set<std::string> seen;
         for (std::size_t i = 0; i < level_.towers.size(); ++i) {
@@ -213,6 +241,49 @@ class LevelCheck {
                 if (target.size() != 1) fail(where, "the default mode's steps are taps: name one checkpoint");
                 require_check_point(where, target[0]);
             });
+    }
+
+    // Scenery stays on the map and off what the player taps and reads: the
+    // checkpoints with their plates, the towers and the roads. It may lie
+    // under the HUD, and spots may overlap one another (a grove).
+    void decorations() {
+        for (std::size_t i = 0; i < level_.decorations.size(); ++i) {
+            const Path where = Path("decorations")[i];
+            const std::optional<engine::Vec2>& at = level_.decorations[i].at;
+            if (!at) fail(where, "the position \"at\" is missing");
+            if (!level_geometry::decoration_on_map(*at)) fail(where, "reaches off the map " + reach_text());
+            const engine::OrientedBox spot = level_geometry::decoration_box(*at);
+            for (const LevelCheckPoint& p : level_.checkpoints) {
+                const engine::Bounds b{*p.at + level_geometry::kCheckPointReach.min,
+                                       *p.at + level_geometry::kCheckPointReach.max};
+                if (engine::overlap(spot, box_of(b)))
+                    fail(where, "overlaps checkpoint " + p.name + " " + reach_text());
+            }
+            for (const LevelTower& t : level_.towers) {
+                const engine::Bounds b{*t.at + level_geometry::kTowerReach.min,
+                                       *t.at + level_geometry::kTowerReach.max};
+                if (engine::overlap(spot, box_of(b)))
+                    fail(where, "overlaps tower " + t.name + " " + reach_text());
+            }
+            for (const LevelRoad& r : level_.roads) {
+                const auto placed =
+                    level_geometry::place_road(*level_.find(r.from)->at, *level_.find(r.to)->at);
+                if (engine::overlap(spot, level_geometry::road_box(placed)))
+                    fail(where, "overlaps the road " + r.from + " - " + r.to + " " + reach_text());
+            }
+        }
+    }
+
+    static engine::OrientedBox box_of(const engine::Bounds& b) {
+        const engine::Vec2 centre = (b.min + b.max) * 0.5f;
+        return engine::OrientedBox::from(
+            engine::Affine::from_trs({centre.x, centre.y, 0.0f}, 0.0f, {1, 1, 1}), b.max - b.min, {});
+    }
+
+    static std::string reach_text() {
+        const engine::Bounds r = level_geometry::kDecorationReach;
+        return "(a spot covers x " + number_text(r.min.x) + " to " + number_text(r.max.x) + ", y " +
+               number_text(r.min.y) + " to " + number_text(r.max.y) + " around its place)";
     }
 
     LevelFile& level_;

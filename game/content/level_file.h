@@ -147,6 +147,17 @@ struct LevelTower {
     }
 };
 
+// A decoration spot: scenery (a tree, a tuft of grass and a stone of the
+// level's season, each shown or not at random) standing at `at`, the foot
+// of its tree.
+struct LevelDecoration {
+    std::optional<engine::Vec2> at;
+    template <class V>
+    void visit_fields(V& v) {
+        v("at", at);
+    }
+};
+
 struct LevelHero {
     std::string start;  // the empty checkpoint the hero stands on
     int power = 0;
@@ -200,6 +211,7 @@ struct LevelFile {
     std::vector<std::string> tips;
     std::optional<engine::Vec2> boss_line;
     std::optional<LevelTutorial> tutorial;
+    std::vector<LevelDecoration> decorations;
 
     // From the names above once the file is read.
     MissionType mission_type = MissionType::FIGHT;
@@ -216,6 +228,7 @@ struct LevelFile {
         v("tips", tips);
         v("boss_line", boss_line);
         v("tutorial", tutorial);
+        v("decorations", decorations);
     }
 
     const LevelCheckPoint* find(std::string_view name) const;

@@ -1,9 +1,11 @@
 #include "game/content/level_scene.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "game/content/level_geometry.h"
 #include "game/content/level_scene_parts.h"
+#include "game/content/level_thorn_roads.h"
 
 namespace Quillon {
 namespace {
@@ -70,8 +72,18 @@ Json road_of(const LevelRoad& road, const LevelFile& level) {
             "machine",
             prefab("river", "river", {{"MachineRiver", {{"bridge_offset", road.river->bridge_offset}}}}))});
     } else if (road.thorn) {
-        instance["children"] = Json::array({child_with(
-            "machine", prefab("thorn", "thorn", {{"MachineThorn", {{"zoom", road.thorn->power}}}}))});
+        // The trap lies where the hero has left it before it reaches the
+        // checkpoint it walks to; the road's own x axis may point either way.
+        const engine::Vec2 from = *level.find(road.from)->at;
+        const engine::Vec2 to = *level.find(road.to)->at;
+        const float along = level_thorn_roads::fit(level, road).offset - placed.length * 0.5f;
+        const float turn = placed.rotation * 3.14159265358979f / 180.0f;
+        const engine::Vec2 axis{std::cos(turn), std::sin(turn)};
+        const float sign = (to - from).x * axis.x + (to - from).y * axis.y >= 0.0f ? 1.0f : -1.0f;
+        Json machine = child_with(
+            "machine", prefab("thorn", "thorn", {{"MachineThorn", {{"zoom", road.thorn->power}}}}));
+        machine["transform"] = position({along * sign, 0.0f});
+        instance["children"] = Json::array({std::move(machine)});
     }
     return instance;
 }
@@ -92,6 +104,7 @@ Json tower_of(const LevelTower& tower) {
 Json map_of(const LevelFile& level) {
     const engine::Vec2 start = *level.find(level.hero.start)->at;
     Json children = Json::array({soldiers_at(start, level.hero.soldiers)});
+    if (!level.decorations.empty()) children.push_back(decorations_at(level.decorations));
     for (const LevelCheckPoint& p : level.checkpoints) children.push_back(check_point_of(p));
     for (const LevelRoad& r : level.roads) children.push_back(road_of(r, level));
     for (const LevelTower& t : level.towers) children.push_back(tower_of(t));

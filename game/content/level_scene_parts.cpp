@@ -1,5 +1,7 @@
 #include "game/content/level_scene_parts.h"
 
+#include "game/content/level_geometry.h"
+
 namespace Quillon::level_scene_parts {
 
 using engine::json::Json;
@@ -62,6 +64,18 @@ Json prop_of(const LevelProp& prop) {
     overrides["Props"] = std::move(fields);
     instance["overrides"] = std::move(overrides);
     return instance;
+}
+
+Json decorations_at(const std::vector<LevelDecoration>& spots) {
+    Json children = Json::array();
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        Json spot = prefab("decoration", "decoration_" + std::to_string(i));
+        const engine::Vec2 at = *spots[i].at;
+        spot["transform"] =
+            position(at, level_geometry::kDecorationDepth + at.y * level_geometry::kDecorationDepthPerHeight);
+        children.push_back(std::move(spot));
+    }
+    return Json{{"name", "decorations"}, {"children", std::move(children)}};
 }
 
 Json soldiers_at(engine::Vec2 start, int count) {

@@ -24,6 +24,9 @@ engine::json::Json child_with(const std::string& name, engine::json::Json child)
 
 // A prop (content/prefabs/prop.json) set up for its kind and amount.
 engine::json::Json prop_of(const LevelProp& prop);
+// "decorations": a spot (content/prefabs/decoration.json) "decoration_N"
+// at each place, drawn behind the roads and checkpoints.
+engine::json::Json decorations_at(const std::vector<LevelDecoration>& spots);
 // The hero's first soldiers, standing where it stands.
 engine::json::Json soldiers_at(engine::Vec2 start, int count);
 // Where a tutorial step's hand presses and lets go, in world units (the

@@ -1,5 +1,6 @@
 #include "game/content/line_level_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -46,6 +47,7 @@ class LineLevelCheck {
         if (!(level_.chase_speed > 0.0f)) fail("chase_speed", "must be more than 0");
         tutorial();
         solution();
+        decorations();
     }
 
   private:
@@ -120,8 +122,15 @@ class LineLevelCheck {
                 grid.area.value_or(engine::Vec2{level_geometry::kMapWidth, level_geometry::kMapHeight});
             if (!(area.x > 0.0f) || !(area.y > 0.0f)) fail("grid.area", "must be more than 0 each way");
             // Whole nodes only: the grid never reaches past the area it was given.
-            grid.nodes_x = static_cast<int>(std::floor(area.x / grid.node_size + 1e-3f));
-            grid.nodes_y = static_cast<int>(std::floor(area.y / grid.node_size + 1e-3f));
+            // Counted as floats first: a tiny node size gives more nodes than an int holds.
+            const float nodes_x = std::floor(area.x / grid.node_size + 1e-3f);
+            const float nodes_y = std::floor(area.y / grid.node_size + 1e-3f);
+            if (!(nodes_x <= kMaximumNodes) || !(nodes_y <= kMaximumNodes)) {
+                fail("grid", "would have " + number_text(nodes_x) + " x " + number_text(nodes_y) +
+                                 " nodes; each side takes 1 to " + std::to_string(kMaximumNodes));
+            }
+            grid.nodes_x = static_cast<int>(nodes_x);
+            grid.nodes_y = static_cast<int>(nodes_y);
         }
         if (grid.nodes_x < 1 || grid.nodes_x > kMaximumNodes || grid.nodes_y < 1 ||
             grid.nodes_y > kMaximumNodes) {
@@ -265,6 +274,47 @@ class LineLevelCheck {
             keep_clear_of_walls(geometry::box_at(place(point.at, geometry::kMarshalPointSize, here),
                                                  geometry::kMarshalPointSize),
                                 here);
+        }
+    }
+
+    // Scenery stays on the map and off the hero, the items with their
+    // plates, the lights, the marshal points, the walls and the ropes as
+    // laid; it may lie under the HUD, and spots may overlap one another.
+    void decorations() {
+        std::vector<Placed> taken;
+        for (const Placed& thing : placed_) {
+            // The thing's power plate stands above it: about a unit wide, to 1.5 above its centre.
+            const engine::Bounds b = thing.box.bounds();
+            const engine::Vec2 c = thing.box.center;
+            const engine::Bounds reach{{std::min(b.min.x, c.x - 0.5f), b.min.y},
+                                       {std::max(b.max.x, c.x + 0.5f), std::max(b.max.y, c.y + 1.5f)}};
+            taken.push_back(
+                {thing.what, geometry::box_at((reach.min + reach.max) * 0.5f, reach.max - reach.min)});
+        }
+        for (const LineLevelLight& light : level_.lights)
+            taken.push_back({"light " + light.name, geometry::box_at(*light.at, geometry::kLightSize)});
+        for (const LineLevelMarshalPoint& point : level_.marshal_points)
+            taken.push_back(
+                {"marshal point " + point.name, geometry::box_at(*point.at, geometry::kMarshalPointSize)});
+        for (std::size_t w = 0; w < wall_boxes_.size(); ++w)
+            taken.push_back({Path("walls")[w].text(), wall_boxes_[w]});
+        for (const LineLevelRope& rope : level_.ropes) {
+            const geometry::RopePlacement placed =
+                geometry::place_rope(*level_.find_light(rope.from)->at, *level_.find_light(rope.to)->at);
+            taken.push_back({"rope " + rope.name, geometry::rope_box(placed)});
+        }
+        for (std::size_t i = 0; i < level_.decorations.size(); ++i) {
+            const Path where = Path("decorations")[i];
+            const std::optional<engine::Vec2>& at = level_.decorations[i].at;
+            if (!at) fail(where, "the position \"at\" is missing");
+            const engine::Bounds r = level_geometry::kDecorationReach;
+            const std::string reach = " (a spot covers x " + number_text(r.min.x) + " to " +
+                                      number_text(r.max.x) + ", y " + number_text(r.min.y) + " to " +
+                                      number_text(r.max.y) + " around its place)";
+            if (!level_geometry::decoration_on_map(*at)) fail(where, "reaches off the map" + reach);
+            const engine::OrientedBox spot = level_geometry::decoration_box(*at);
+            for (const Placed& thing : taken)
+                if (engine::overlap(spot, thing.box)) fail(where, "overlaps " + thing.what + reach);
         }
     }
 

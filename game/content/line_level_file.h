@@ -140,6 +140,7 @@ struct LineLevelFile {
     float chase_speed = 1.5f;
     std::optional<LevelTutorial> tutorial;
     std::vector<RopeMove> solution;
+    std::vector<LevelDecoration> decorations;
 
     // From the names above once the file is read.
     MissionType mission_type = MissionType::FIGHT;
@@ -160,6 +161,7 @@ struct LineLevelFile {
         v("chase_speed", chase_speed);
         v("tutorial", tutorial);
         v("solution", solution);
+        v("decorations", decorations);
     }
 
     const LineLevelLight* find_light(std::string_view name) const;

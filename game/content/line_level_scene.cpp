@@ -175,11 +175,12 @@ Json grid_of(const LineLevelGrid& grid) {
 }
 
 Json map_of(const LineLevelFile& level) {
-    return map_with("line_map",
-                    Json::array({soldiers_at(*level.hero.at, level.hero.soldiers), marshal_points_of(level),
-                                 items_of(level), lights_of(level), ropes_of(level), walls_of(level),
-                                 grid_of(level.grid)}),
-                    level.boss_line);
+    Json children = Json::array({soldiers_at(*level.hero.at, level.hero.soldiers)});
+    if (!level.decorations.empty()) children.push_back(decorations_at(level.decorations));
+    for (Json part : {marshal_points_of(level), items_of(level), lights_of(level), ropes_of(level),
+                      walls_of(level), grid_of(level.grid)})
+        children.push_back(std::move(part));
+    return map_with("line_map", std::move(children), level.boss_line);
 }
 
 }  // namespace

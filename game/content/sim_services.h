@@ -30,6 +30,7 @@ class RecordingPreferenceStore : public engine::PreferenceStore {
     bool has_key(std::string_view key) const override { return inner_->has_key(key); }
     void delete_key(std::string_view key) override { inner_->delete_key(key); }
     bool save() override { return inner_->save(); }
+    std::string unusable() const override { return inner_->unusable(); }
 
   private:
     std::unique_ptr<engine::PreferenceStore> inner_;

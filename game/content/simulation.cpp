@@ -1,5 +1,6 @@
 #include "game/content/simulation.h"
 
+#include <exception>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -26,6 +27,7 @@
 #include "game/content/sim_services.h"
 #include "game/content/sim_trace.h"
 #include "game/content/static_entry_points.h"
+#include "game/data/design_tables.h"
 #include "game/data/holder.h"
 #include "game/data/level_progress.h"
 #include "game/data/quillon.h"
@@ -45,14 +47,17 @@ void forget_earlier_runs() {
     reset_static_entry_points();
 }
 
+}  // namespace
+
+// Named, not anonymous: SimRun holds one.
+namespace simulation_detail {
+
 class Simulation {
   public:
     Simulation(const SimOptions& options, std::ostream& out) : options_(options), trace_(out) {}
 
     SimOutcome run(const std::vector<ScriptStep>& steps) {
-        forget_earlier_runs();
-        make_world();
-        load_target();
+        start();
         player_->play(steps);
         if (options_.solution)
             player_->play(read_script(solution_script(target_solution()), "--solution"), "--solution step");
@@ -60,6 +65,15 @@ class Simulation {
         write_end();
         return {};
     }
+
+    void start() {
+        forget_earlier_runs();
+        make_world();
+        load_target();
+    }
+
+    void play(const std::vector<ScriptStep>& steps) { player_->play(steps); }
+    engine::World* world() const { return world_; }
 
     void write_end() {
         if (!world_) return;
@@ -181,7 +195,61 @@ class Simulation {
     std::unique_ptr<ScriptPlayer> player_;
 };
 
-}  // namespace
+}  // namespace simulation_detail
+
+using simulation_detail::Simulation;
+
+struct SimRun::Impl {
+    Impl(const SimOptions& run_options, std::ostream& trace)
+        : options(run_options), simulation(options, trace) {}
+    SimOptions options;  // the simulation holds a reference to it
+    Simulation simulation;
+    SimOutcome outcome;
+};
+
+SimRun::SimRun(const SimOptions& options, std::ostream& trace)
+    : impl_(std::make_unique<Impl>(options, trace)) {
+    try {
+        impl_->simulation.start();
+    } catch (const LaunchError& e) {
+        impl_->outcome = {kRunBrokenContent, e.what()};
+    } catch (const RunError& e) {
+        impl_->simulation.write_end();
+        impl_->outcome = {kRunScriptFailed, e.what()};
+    } catch (const std::exception& e) {
+        // Whatever else stops a launch (a broken design table) is the content's.
+        impl_->outcome = {kRunBrokenContent, e.what()};
+    }
+}
+
+SimRun::~SimRun() = default;
+
+engine::World* SimRun::world() const {
+    return impl_->simulation.world();
+}
+
+const SimOutcome& SimRun::outcome() const {
+    return impl_->outcome;
+}
+
+const SimOutcome& SimRun::play(const Json& script) {
+    if (impl_->outcome.exit_code != kRunFinished) return impl_->outcome;
+    try {
+        impl_->simulation.play(read_script(script, "script"));
+    } catch (const LaunchError& e) {
+        impl_->outcome = {kRunBrokenContent, e.what()};
+    } catch (const RunError& e) {
+        impl_->simulation.write_end();
+        impl_->outcome = {kRunScriptFailed, e.what()};
+    } catch (const std::exception& e) {
+        impl_->outcome = {kRunBrokenContent, e.what()};
+    }
+    return impl_->outcome;
+}
+
+void SimRun::write_end() {
+    if (impl_->outcome.exit_code == kRunFinished) impl_->simulation.write_end();
+}
 
 SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const std::optional<Json>& script) {
     Simulation simulation(options, trace);
@@ -194,6 +262,11 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
         }
         return simulation.run(steps);
     } catch (const LaunchError& e) {
+        return {kRunBrokenContent, e.what()};
+    } catch (const PreferencesUnusable& e) {
+        return {kRunPreferencesUnusable, e.what()};
+    } catch (const DesignTableError& e) {
+        // The holder reads the tables when the start scene starts.
         return {kRunBrokenContent, e.what()};
     } catch (const RunError& e) {
         simulation.write_end();

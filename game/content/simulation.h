@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 // the build or a level file, plays a script on the virtual clock at 60
 // frames a second and writes what a player would have seen and heard as a
 // JSON Lines trace. The same seed, content and script give the same trace.
+namespace engine {
+class World;
+}
+
 namespace Quillon {
 
 struct SimOptions {
@@ -49,9 +54,10 @@ struct SimOptions {
 
 // Exit statuses of a run.
 inline constexpr int kRunFinished = 0;
-inline constexpr int kRunUsage = 1;          // the command line
-inline constexpr int kRunBrokenContent = 2;  // the level, a scene or a prefab
-inline constexpr int kRunScriptFailed = 3;   // the script, or a goal not reached in time
+inline constexpr int kRunUsage = 1;                // the command line
+inline constexpr int kRunBrokenContent = 2;        // the level, a scene or a prefab
+inline constexpr int kRunScriptFailed = 3;         // the script, or a goal not reached in time
+inline constexpr int kRunPreferencesUnusable = 4;  // --prefs names a folder that cannot be read or written
 
 struct SimOutcome {
     int exit_code = kRunFinished;
@@ -62,5 +68,30 @@ struct SimOutcome {
 // options' script file when given (tests pass it in memory).
 SimOutcome run_simulation(const SimOptions& options, std::ostream& trace,
                           const std::optional<engine::json::Json>& script = std::nullopt);
+
+// A run played a script at a time, for a caller that decides the next steps
+// from what the last ones did: the line solver plays a sequence of rope moves
+// once and tries every next move from there. The constructor loads the
+// target (the options' script file, solution and goal are not played);
+// `play` plays more steps; `write_end` writes the end line. After a fault
+// (`outcome`) nothing more is played: the end line has been written then.
+class SimRun {
+  public:
+    SimRun(const SimOptions& options, std::ostream& trace);
+    ~SimRun();
+    SimRun(const SimRun&) = delete;
+    SimRun& operator=(const SimRun&) = delete;
+
+    const SimOutcome& play(const engine::json::Json& script);
+    void write_end();
+    const SimOutcome& outcome() const;
+    // The run's world, to read what stands where between steps; none
+    // before it was made.
+    engine::World* world() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace Quillon

@@ -31,19 +31,50 @@ void DataModel::clean() {
     save();
 }
 
+namespace {
+
+// Keeps `text` under `base`, or `base.2`, `base.3`, ... when taken by another
+// text, so that what one launch kept aside no later launch overwrites. The
+// same text kept twice takes one key. Empty when every key is taken.
+std::string keep_aside(engine::PreferenceStore& store, const std::string& base, const std::string& text) {
+    constexpr int kMostKept = 20;  // a record broken on every launch must not grow the store without end
+    for (int n = 1; n <= kMostKept; ++n) {
+        const std::string key = n == 1 ? base : base + "." + std::to_string(n);
+        const std::optional<std::string> held = store.get_string(key);
+        if (held && *held == text) return key;
+        if (held) continue;
+        store.set_string(key, text);
+        return key;
+    }
+    return {};
+}
+
+std::string kept_where(const std::string& key) {
+    return key.empty() ? "not kept (too many kept already)" : "kept under " + in_quotes(key);
+}
+
+}  // namespace
+
 void DataModel::load_from_pref() {
     engine::World& world = bound_world();
     const std::string key(record_name());
     const std::optional<std::string> stored = world.preferences().get_string(key);
     if (stored && !stored->empty()) {
         const engine::json::ReadResult result = read_json_text(*stored);
-        if (result.ok()) return;
+        if (result.ok()) {
+            const std::vector<std::string> repairs = repair_after_load();
+            if (repairs.empty()) return;
+            const std::string aside = keep_aside(world.preferences(), key + ".before-repair", *stored);
+            for (const std::string& repair : repairs) world.log().warning(key + " repaired: " + repair);
+            world.log().warning("the stored " + key + " as it was is " + kept_where(aside));
+            save();
+            return;
+        }
         // A damaged record must not stop the game from starting; the player
         // starts afresh, and the old text stays in the store for inspection.
-        const std::string backup_key = key + ".broken";
-        world.preferences().set_string(backup_key, *stored);
-        world.log().error("the stored " + key + " does not load (" + result.error() + "); kept under " +
-                          in_quotes(backup_key) + " and starting with first-run values");
+        const std::string aside = keep_aside(world.preferences(), key + ".broken", *stored);
+        world.log().error("the stored " + key + " does not load (" + result.error() + "); " +
+                          kept_where(aside) + " and starting with first-run values");
     }
     init_with_first_time();
     save();

@@ -39,9 +39,14 @@ class DataModel {
     // Loads the stored record, or sets the first-run values and saves them
     // when there is none (no key, or an empty value). A stored value that
     // does not load (not JSON, wrong types) is kept aside under
-    // "<type name>.broken", logged, and treated like a missing record.
+    // "<type name>.broken" (".broken.2" and on when that is taken: a later
+    // launch never overwrites it), logged, and treated like a missing record.
     virtual void load_from_pref();
     virtual void check_date_matching_degree() = 0;
+    // After a stored record loaded: brings impossible values to sound ones
+    // and says what it changed, one line a repair. load_from_pref keeps the
+    // stored text aside, logs the repairs and saves when there are any.
+    virtual std::vector<std::string> repair_after_load() { return {}; }
 
     // Overwrite the fields from a JSON object text, then save. A text that
     // does not load throws engine::json::RecordError and leaves the record

@@ -8,6 +8,7 @@
 
 #include "engine/world/world.h"
 #include "game/data/holder.h"
+#include "game/data/player_data_repair.h"
 #include "game/data/quillon.h"
 
 namespace Quillon {
@@ -73,6 +74,12 @@ void PlayerData::init_with_first_time() {
     version = 2;
     guide_line_mode = false;
     save();
+}
+
+std::vector<std::string> PlayerData::repair_after_load() {
+    const Holder* holder = Holder::instance.get();
+    if (holder == nullptr) return {};
+    return repair_player_data(*this, holder->mission_data, *holder->skin_data.skin);
 }
 
 void PlayerData::init_with_fire_base() {

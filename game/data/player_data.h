@@ -11,6 +11,11 @@ namespace Quillon {
 
 using ChapterList = std::vector<chapter_msg>;
 
+// The video-skin offer's progress: each first win adds the gain, and the
+// offer comes when the step reaches full.
+inline constexpr int kVideoSkinStepGain = 10;
+inline constexpr int kVideoSkinStepFull = 100;
+
 // Everything the game remembers between launches, stored as one JSON text
 // under "PlayerData". Every operation that changes a field saves the record
 // before it returns; callers that change a field directly call save().
@@ -54,6 +59,9 @@ class PlayerData : public DataModelOf<PlayerData> {
     // modes; does nothing for other versions.
     void check_date_matching_degree() override;
     std::string_view record_name() const override { return "PlayerData"; }
+    // A loaded record brought to a playable state (player_data_repair.h),
+    // against the holder's tables.
+    std::vector<std::string> repair_after_load() override;
 
     // Adds coins; the new count.
     int get_coin(int coin_num);

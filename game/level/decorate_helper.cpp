@@ -22,7 +22,7 @@ engine::Routine DecorateHelper::init_self() {
     if (world().random().range(0, 10) > 2) {
         const engine::Vec3 p = transform().position();
         // Lower spots stand in front: depth follows height.
-        transform().set_position({p.x, p.y, p.y - 7.0f});
+        transform().set_position({p.x, p.y, depth + p.y * depth_per_height});
         if (pictures != nullptr) pictures->active_tree();
     } else if (pictures != nullptr) {
         pictures->cancel_tree();

@@ -25,8 +25,6 @@ namespace {
 constexpr int kFirstWinCoins = 30;
 constexpr int kReplayCoins = 2;
 constexpr int kDoubleCoins = 60;
-constexpr int kVideoSkinStepGain = 10;
-constexpr int kVideoSkinStepFull = 100;
 
 // The shown number of coins; a text that is not a number counts as 0.
 int shown_number(const engine::Text* text) {

@@ -31,6 +31,15 @@ inline std::filesystem::path shipped_content() {
     return QUILLON_CONTENT_DIR;
 }
 
+// The default-mode levels the campaign shipped before it was generated,
+// kept as fixtures (tests/data/occupation_rules/map_0_N.json, N from 1 to
+// 14): small hand-made maps whose wrong turns and layouts tests rely on,
+// each a lesson in one of the rules.
+inline std::filesystem::path occupation_fixture_file(int index) {
+    return std::filesystem::path(QUILLON_TEST_DATA_DIR) / "occupation_rules" /
+           ("map_0_" + std::to_string(index) + ".json");
+}
+
 inline std::filesystem::path shipped_level_file(int index) {
     return shipped_content() / Quillon::level_file_of("map_0_" + std::to_string(index));
 }
@@ -76,6 +85,21 @@ inline PlayedRun play_shipped_level(int index, const std::vector<std::string>& t
                                     Quillon::SimOptions options = {}) {
     options.target = "map_0_" + std::to_string(index);
     const Quillon::LevelFile level = shipped_level(index);
+    std::ostringstream out;
+    PlayedRun run;
+    run.outcome = Quillon::run_simulation(options, out, Quillon::tap_script(level, taps, until_won));
+    run.trace = out.str();
+    run.lines = trace_lines(run.trace);
+    return run;
+}
+
+// Plays the rules fixture `index` (occupation_fixture_file) from its file,
+// tapping `taps` in order.
+inline PlayedRun play_fixture_level(int index, const std::vector<std::string>& taps, bool until_won,
+                                    Quillon::SimOptions options = {}) {
+    const std::filesystem::path file = occupation_fixture_file(index);
+    options.target = file.string();
+    const Quillon::LevelFile level = Quillon::read_level_file(file, file.string());
     std::ostringstream out;
     PlayedRun run;
     run.outcome = Quillon::run_simulation(options, out, Quillon::tap_script(level, taps, until_won));

@@ -6,7 +6,8 @@
 //   level-generator --campaign CAMPAIGN_FILE [--out DIR] [--only NAME]... [--content DIR] [--verbose]
 //
 // A recipe file is one recipe; a campaign file is {"mode": ..., "levels":
-// [recipe, ...]} where each recipe names its level ("map_0_7") and its seed.
+// [recipe, ...]} where each recipe names its level ("map_0_7") and its seed;
+// a recipe with "keep": true names a hand-made level that is not generated.
 // The kept level goes to FILE (standard output without -o), or for a
 // campaign to DIR/NAME.json; its measures go to standard error.
 //
@@ -140,6 +141,12 @@ int main(int argc, char** argv) {
         }
         const std::string name = recipe["level"].get<std::string>();
         if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+        // A hand-made level (a tutorial) is listed for its place and its
+        // teaching, and left as it is.
+        if (recipe.value("keep", false)) {
+            std::cerr << name << ": kept as it is\n";
+            continue;
+        }
         const std::uint64_t own_seed = recipe.value("seed", std::uint64_t{1});
         all_made = run_one(name, mode, recipe, own_seed, options, out_dir / (name + ".json")) && all_made;
     }

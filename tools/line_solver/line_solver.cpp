@@ -1,13 +1,28 @@
 #include "tools/line_solver/line_solver.h"
 
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <deque>
+#include <functional>
 #include <set>
 #include <sstream>
-#include <tuple>
+#include <stdexcept>
 #include <utility>
 
+#include "engine/core/scene_object.h"
 #include "engine/json/record.h"
+#include "engine/pathfinding/grid_graph.h"
+#include "engine/pathfinding/path_grid.h"
+#include "engine/physics/oriented_box.h"
+#include "engine/world/world.h"
+#include "game/content/line_level_geometry.h"
 #include "game/content/simulation.h"
+#include "game/hero/player_controller.h"
+#include "game/level/game_controller.h"
 
 namespace Quillon::line_solver {
 
@@ -20,15 +35,28 @@ namespace {
 // after this settling time sees the screen.
 constexpr double kSettleSeconds = 3.0;
 
-Json moves_script(const std::vector<RopeMove>& moves) {
-    Json script = Json::array();
-    for (const auto& [from, to] : moves) {
-        script.push_back(Json{{"wait_until", "idle"}});
-        script.push_back(Json{{"drag", Json::array({"map/lights/" + from, "map/lights/" + to})}});
-    }
-    script.push_back(Json{{"wait_until", "idle"}});
+Json idle_step() {
+    return Json{{"wait_until", "idle"}};
+}
+
+// A move and the wait for the level to take the next one.
+void add_move(Json& script, const RopeMove& move) {
+    script.push_back(Json{{"drag", Json::array({"map/lights/" + move[0], "map/lights/" + move[1]})}});
+    script.push_back(idle_step());
+}
+
+void add_settling(Json& script) {
     script.push_back(Json{{"wait", kSettleSeconds}});
-    script.push_back(Json{{"wait_until", "idle"}});
+    script.push_back(idle_step());
+}
+
+// The whole script of a sequence: wait for the level, each move followed by
+// the wait for the next, and the settling time at the end. The resumed search
+// plays the same steps, split where sequences part.
+Json moves_script(const std::vector<RopeMove>& moves) {
+    Json script = Json::array({idle_step()});
+    for (const RopeMove& move : moves) add_move(script, move);
+    add_settling(script);
     return script;
 }
 
@@ -46,8 +74,328 @@ bool holds_rope(const RopeEnds& ropes, const std::string& light) {
     return false;
 }
 
-// The state a sequence leaves: where the ropes hang, the hero's power and squad.
-using State = std::tuple<RopeEnds, int, int>;
+// Reads the trace lines that tell the outcome: where each rope hangs and the
+// end line. Only those lines are parsed; the rest (the saved record among
+// them) are long and tell nothing the search needs.
+void read_trace(const std::string& text, RopeEnds& ropes, Json& end) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const bool rope = line.find(R"("type":"rope")") != std::string::npos;
+        if (!rope && line.find(R"("type":"end")") == std::string::npos) continue;
+        Json entry = Json::parse(line);
+        const std::string type = entry.value("type", "");
+        if (type == "rope") {
+            ropes[entry["name"].get<std::string>()] =
+                ends_of(entry["ends"][0].get<std::string>(), entry["ends"][1].get<std::string>());
+        } else if (type == "end") {
+            end = std::move(entry);
+        }
+    }
+}
+
+MovesOutcome outcome_of(RopeEnds ropes, const Json& end) {
+    MovesOutcome outcome;
+    outcome.ropes = std::move(ropes);
+    if (end.is_null()) {
+        outcome.fault = "the run wrote no end line";
+        return outcome;
+    }
+    outcome.won = end["is_win"].is_boolean() && end["is_win"].get<bool>();
+    outcome.over = end["over"].is_boolean() && end["over"].get<bool>();
+    if (end["power"].is_number_integer()) outcome.power = end["power"].get<int>();
+    if (end["squad"].is_number_integer()) outcome.squad = end["squad"].get<int>();
+    return outcome;
+}
+
+SimOptions sim_options(const std::filesystem::path& file, const SolverOptions& options) {
+    SimOptions sim;
+    sim.seed = options.seed;
+    sim.content_dir = options.content_dir;
+    sim.target = file.string();
+    sim.max_seconds = 300.0;
+    return sim;
+}
+
+// An outcome as it crosses from a forked process to its parent.
+Json to_json(const MovesOutcome& outcome) {
+    Json ropes = Json::object();
+    for (const auto& [name, ends] : outcome.ropes) ropes[name] = Json::array({ends[0], ends[1]});
+    return Json{{"won", outcome.won},     {"over", outcome.over}, {"power", outcome.power},
+                {"squad", outcome.squad}, {"ropes", ropes},       {"fault", outcome.fault}};
+}
+
+MovesOutcome outcome_from_json(const Json& json) {
+    MovesOutcome outcome;
+    outcome.won = json.at("won").get<bool>();
+    outcome.over = json.at("over").get<bool>();
+    outcome.power = json.at("power").get<int>();
+    outcome.squad = json.at("squad").get<int>();
+    for (const auto& [name, ends] : json.at("ropes").items())
+        outcome.ropes[name] = {ends[0].get<std::string>(), ends[1].get<std::string>()};
+    outcome.fault = json.at("fault").get<std::string>();
+    return outcome;
+}
+
+// A forked copy of this process doing some work, and the pipe its answer
+// comes through.
+struct ForkedCopy {
+    pid_t pid = -1;
+    int answer = -1;
+};
+
+// Starts `work` in a forked copy of this process, which ends as soon as it
+// has handed back what `work` returned: whatever the copy played is gone with
+// it, and this process stands where it stood. The copy ends with _exit, so
+// that nothing buffered here (the solver's own output) is written twice.
+ForkedCopy start_forked_copy(const std::function<std::string()>& work) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        close(pipe_ends[0]);
+        std::string answer;
+        try {
+            answer = work();
+        } catch (const std::exception& e) {
+            answer = Json{{"fault", e.what()}}.dump();
+        }
+        const char* data = answer.data();
+        std::size_t left = answer.size();
+        while (left > 0) {
+            const ssize_t written = write(pipe_ends[1], data, left);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) _exit(1);
+            data += written;
+            left -= static_cast<std::size_t>(written);
+        }
+        close(pipe_ends[1]);
+        _exit(0);
+    }
+    close(pipe_ends[1]);
+    return {child, pipe_ends[0]};
+}
+
+// What the copy handed back, once it has ended.
+std::string finish(const ForkedCopy& copy) {
+    std::string answer;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(copy.answer, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(copy.answer);
+    int status = 0;
+    while (waitpid(copy.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::string how =
+            WIFSIGNALED(status) ? "was killed by signal " + std::to_string(WTERMSIG(status)) : "failed";
+        throw std::runtime_error("a forked run " + how);
+    }
+    return answer;
+}
+
+std::string in_forked_copy(const std::function<std::string()>& work) {
+    return finish(start_forked_copy(work));
+}
+
+// A run of the level that plays on move by move, remembering where the
+// ropes hang.
+class LevelRun {
+  public:
+    LevelRun(const std::filesystem::path& file, const SolverOptions& options)
+        : run_(sim_options(file, options), trace_) {}
+
+    // Plays the steps; false on a fault (`fault()`).
+    bool play(const Json& script) {
+        run_.play(script);
+        absorb();
+        return run_.outcome().exit_code == kRunFinished;
+    }
+
+    engine::World* world() const { return run_.world(); }
+
+    std::string fault() const {
+        const SimOutcome& outcome = run_.outcome();
+        return outcome.exit_code == kRunFinished ? std::string() : outcome.message;
+    }
+
+    // How the run ends here.
+    MovesOutcome end() {
+        if (run_.outcome().exit_code != kRunFinished) {
+            MovesOutcome outcome;
+            outcome.fault = fault();
+            return outcome;
+        }
+        run_.write_end();
+        absorb();
+        return outcome_of(ropes_, end_);
+    }
+
+  private:
+    void absorb() {
+        read_trace(trace_.str(), ropes_, end_);
+        trace_.str("");
+    }
+
+    std::ostringstream trace_;  // declared before the run, which writes to it
+    SimRun run_;
+    RopeEnds ropes_;
+    Json end_;
+};
+
+// What the grid tells of a move without playing it, judged where the level
+// waits for the next move, so sure that a run could only agree. A move whose
+// rope lies well clear of the hero and of every thing still on the map is
+// accepted (the rope does not spring back), and it changes nothing when, with
+// the rope in its new place, nothing on the map is anywhere near the hero's
+// part of the grid: the hero sets off for nothing, no enemy runs at it, and
+// power and squad stay. Where the judge is not sure, the move is
+// played. The grid here is wider than the game's (a node is closed only when
+// its centre lies in a wall or rope, the game closes it when its square
+// touches one; moves go to side neighbours, which is what the game's
+// diagonals without cut corners join), so what it cannot reach the game
+// cannot either.
+class GridJudge {
+  public:
+    enum class Verdict { play, nothing };
+
+    GridJudge(engine::World& world, const LineLevelFile& level) {
+        const GameController* controller = GameController::instance.get();
+        const PlayerController* hero = controller != nullptr ? controller->player.get() : nullptr;
+        const engine::SceneObject* grid_object = world.find("map/grid");
+        const engine::PathGrid* grid =
+            grid_object != nullptr ? grid_object->get_component<engine::PathGrid>() : nullptr;
+        const engine::SceneObject* items = world.find("map/Item");
+        if (controller == nullptr || hero == nullptr || grid == nullptr || grid->graph() == nullptr ||
+            items == nullptr || !controller->can_touch || controller->over_ || !hero->standby)
+            return;
+        settings_ = grid->graph()->settings();
+        hero_at_ = hero->object().transform().position().xy();
+        for (const engine::ObjectRef& child : items->transform().children()) {
+            const engine::SceneObject* thing = child.get();
+            if (thing == nullptr || thing == &hero->object() || !thing->active_in_hierarchy()) continue;
+            things_.push_back(thing->transform().position().xy());
+        }
+        for (const LineLevelWall& wall : level.walls)
+            walls_.push_back(line_level_geometry::box_at(*wall.at, *wall.size, wall.rotation));
+        for (const LineLevelLight& light : level.lights) lights_[light.name] = *light.at;
+        ready_ = true;
+    }
+
+    // Where the ropes hang once `move` is accepted.
+    static RopeEnds after(const RopeEnds& before, const RopeMove& move, std::string* moved = nullptr) {
+        RopeEnds ropes = before;
+        for (auto& [name, ends] : ropes) {
+            if (ends[0] != move[0] && ends[1] != move[0]) continue;
+            if (moved != nullptr) *moved = name;
+            ends = ends_of(ends[0] == move[0] ? ends[1] : ends[0], move[1]);
+        }
+        return ropes;
+    }
+
+    Verdict judge(const RopeEnds& before, const RopeMove& move) const {
+        if (!ready_) return Verdict::play;
+        std::string moved;
+        const RopeEnds after_move = after(before, move, &moved);
+        if (moved.empty()) return Verdict::play;
+        const engine::OrientedBox rope = box_of(after_move.at(moved));
+        // The trigger boxes of what a rope may not lie across are 0.6 to 1.0
+        // wide; a rope near one is played (whether the game refuses it
+        // depends on contacts the grid does not see).
+        bool apart = true;
+        std::vector<engine::Vec2> blockers = things_;
+        blockers.push_back(hero_at_);
+        for (const engine::Vec2 at : blockers) {
+            if (engine::overlap(rope, line_level_geometry::box_at(at, {1.1f, 1.1f}))) apart = false;
+        }
+        if (!apart) return Verdict::play;
+        return nothing_near(after_move) ? Verdict::nothing : Verdict::play;
+    }
+
+  private:
+    engine::OrientedBox box_of(const std::array<std::string, 2>& ends) const {
+        return line_level_geometry::rope_box(
+            line_level_geometry::place_rope(lights_.at(ends[0]), lights_.at(ends[1])));
+    }
+
+    // Whether no thing on the map is within reach of the hero's part of the
+    // grid with the ropes at `ropes`: the game's planning reaches a target its
+    // path ends less than 0.5 from, and this keeps a margin beyond that.
+    bool nothing_near(const RopeEnds& ropes) const {
+        std::vector<engine::OrientedBox> obstacles = walls_;
+        for (const auto& [name, ends] : ropes) obstacles.push_back(box_of(ends));
+        const int width = settings_.width;
+        const int depth = settings_.depth;
+        const float size = settings_.node_size;
+        const engine::Vec2 corner{settings_.center.x - size * static_cast<float>(width) * 0.5f,
+                                  settings_.center.y - size * static_cast<float>(depth) * 0.5f};
+        const auto centre = [&](int x, int y) {
+            return engine::Vec2{corner.x + (static_cast<float>(x) + 0.5f) * size,
+                                corner.y + (static_cast<float>(y) + 0.5f) * size};
+        };
+        std::vector<std::uint8_t> open(static_cast<std::size_t>(width) * static_cast<std::size_t>(depth), 1);
+        for (int y = 0; y < depth; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const engine::Vec2 c = centre(x, y);
+                for (const engine::OrientedBox& box : obstacles) {
+                    if (box.contains(c)) {
+                        open[static_cast<std::size_t>(y) * width + x] = 0;
+                        break;
+                    }
+                }
+            }
+        }
+        // The hero's part: from every open node near where it stands.
+        std::vector<std::uint8_t> reached(open.size(), 0);
+        std::vector<std::pair<int, int>> todo;
+        const int hx = static_cast<int>((hero_at_.x - corner.x) / size);
+        const int hy = static_cast<int>((hero_at_.y - corner.y) / size);
+        for (int y = hy - 2; y <= hy + 2; ++y) {
+            for (int x = hx - 2; x <= hx + 2; ++x) {
+                if (x < 0 || y < 0 || x >= width || y >= depth) continue;
+                const std::size_t at = static_cast<std::size_t>(y) * width + x;
+                if (!open[at] || reached[at]) continue;
+                reached[at] = 1;
+                todo.emplace_back(x, y);
+            }
+        }
+        constexpr float kNear = 0.5f + 0.5f;
+        while (!todo.empty()) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            const engine::Vec2 c = centre(x, y);
+            for (const engine::Vec2 thing : things_) {
+                const float dx = c.x - thing.x;
+                const float dy = c.y - thing.y;
+                if (dx * dx + dy * dy < kNear * kNear) return false;
+            }
+            const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= width || n[1] >= depth) continue;
+                const std::size_t at = static_cast<std::size_t>(n[1]) * width + n[0];
+                if (!open[at] || reached[at]) continue;
+                reached[at] = 1;
+                todo.emplace_back(n[0], n[1]);
+            }
+        }
+        return true;
+    }
+
+    bool ready_ = false;
+    engine::GridSettings settings_;
+    engine::Vec2 hero_at_;
+    std::vector<engine::Vec2> things_;
+    std::vector<engine::OrientedBox> walls_;
+    std::map<std::string, engine::Vec2> lights_;
+};
 
 class Search {
   public:
@@ -55,35 +403,59 @@ class Search {
         : file_(file), level_(level), options_(options) {}
 
     Solution run() {
-        std::deque<std::pair<std::vector<RopeMove>, RopeEnds>> open;
-        open.push_back({{}, starting_ropes(level_)});
-        seen_.insert({starting_ropes(level_), level_.hero.power, level_.hero.soldiers});
+        struct Open {
+            std::vector<RopeMove> moves;
+            State state;
+        };
+        solution_.depth = options_.depth;
+        solution_.start = {starting_ropes(level_), level_.hero.power, level_.hero.soldiers};
+        if (options_.resume) {
+            level_run_ = std::make_unique<LevelRun>(file_, options_);
+            if (!level_run_->play(Json::array({idle_step()}))) {
+                solution_.fault = level_run_->fault();
+                return std::move(solution_);
+            }
+        }
+        std::deque<Open> open;
+        open.push_back({{}, solution_.start});
+        seen_.insert(solution_.start);
         while (!open.empty() && solution_.fault.empty()) {
-            auto [moves, ropes] = std::move(open.front());
+            auto [moves, state] = std::move(open.front());
             open.pop_front();
-            for (const RopeMove& move : moves_from(level_, ropes)) {
+            const RopeEnds& ropes = state.ropes;
+            std::vector<Choice>& choices = solution_.followed[state];
+            const std::vector<RopeMove> candidates = moves_from(level_, ropes);
+            const std::vector<MovesOutcome> outcomes = play_each(moves, state, candidates);
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                const RopeMove& move = candidates[i];
                 std::vector<RopeMove> next = moves;
                 next.push_back(move);
-                const MovesOutcome outcome = play_moves(file_, next, options_);
+                const MovesOutcome& outcome = outcomes[i];
                 ++solution_.runs;
                 if (!outcome.fault.empty()) {
                     solution_.fault = outcome.fault;
                     break;
                 }
+                const State reached{outcome.ropes, outcome.power, outcome.squad};
                 if (outcome.won) {
+                    choices.push_back({move, Choice::Kind::won, reached});
                     record(Ending::Kind::won, next, outcome.power);
                     ++solution_.wins;
                     if (!solution_.shortest) solution_.shortest = next;
                 } else if (outcome.over) {
+                    choices.push_back({move, Choice::Kind::lost, reached});
                     record(Ending::Kind::lost, next, outcome.power);
                     ++solution_.losses;
                 } else if (outcome.ropes == ropes) {
                     continue;  // refused: the rope sprang back and nothing changed
-                } else if (static_cast<int>(next.size()) >= options_.depth) {
-                    record(Ending::Kind::stranded, next, outcome.power);
-                    ++solution_.stranded;
-                } else if (seen_.insert({outcome.ropes, outcome.power, outcome.squad}).second) {
-                    open.push_back({next, outcome.ropes});
+                } else {
+                    choices.push_back({move, Choice::Kind::on, reached});
+                    if (static_cast<int>(next.size()) >= options_.depth) {
+                        record(Ending::Kind::stranded, next, outcome.power);
+                        ++solution_.stranded;
+                    } else if (seen_.insert(reached).second) {
+                        open.push_back({next, reached});
+                    }
                 }
                 if (next.size() == 1) first_move(next, outcome);
             }
@@ -92,6 +464,111 @@ class Search {
     }
 
   private:
+    // How each of `candidates` played after `moves` ends.
+    std::vector<MovesOutcome> play_each(const std::vector<RopeMove>& moves, const State& state,
+                                        const std::vector<RopeMove>& candidates) {
+        std::vector<MovesOutcome> outcomes;
+        if (!options_.resume) {
+            for (const RopeMove& move : candidates) {
+                std::vector<RopeMove> next = moves;
+                next.push_back(move);
+                outcomes.push_back(play_moves(file_, next, options_));
+                ++solution_.played;
+                if (!outcomes.back().fault.empty()) break;
+            }
+        } else {
+            try {
+                outcomes = resumed(moves, state, candidates);
+            } catch (const std::exception& e) {
+                outcomes.clear();
+                outcomes.emplace_back().fault = e.what();
+            }
+        }
+        // A fault ends the search at the move that met it.
+        while (outcomes.size() < candidates.size()) outcomes.emplace_back().fault = "not played";
+        return outcomes;
+    }
+
+    // A copy of the level's run plays `moves` once, and a copy of that copy
+    // plays each candidate and the settling time.
+    std::vector<MovesOutcome> resumed(const std::vector<RopeMove>& moves, const State& state,
+                                      const std::vector<RopeMove>& candidates) {
+        const std::string answer = in_forked_copy([&] {
+            Json prefix = Json::array();
+            for (const RopeMove& move : moves) add_move(prefix, move);
+            Json outcomes = Json::array();
+            if (!level_run_->play(prefix)) {
+                MovesOutcome fault;
+                fault.fault = level_run_->fault();
+                outcomes.push_back(to_json(fault));
+                return outcomes.dump();
+            }
+            // What the grid settles needs no run; the rest is played, up to
+            // `jobs` copies at once, and the answers are taken in the
+            // candidates' order, so the search reads the same outcomes.
+            std::vector<Json> answers(candidates.size());
+            std::vector<std::size_t> to_play;
+            if (options_.judge && level_run_->world() != nullptr) {
+                const GridJudge judge(*level_run_->world(), level_);
+                for (std::size_t i = 0; i < candidates.size(); ++i) {
+                    const GridJudge::Verdict verdict = judge.judge(state.ropes, candidates[i]);
+                    if (verdict == GridJudge::Verdict::play) {
+                        to_play.push_back(i);
+                        continue;
+                    }
+                    MovesOutcome settled;
+                    settled.power = state.power;
+                    settled.squad = state.squad;
+                    settled.ropes = GridJudge::after(state.ropes, candidates[i]);
+                    answers[i] = to_json(settled);
+                    answers[i]["judged"] = true;
+                }
+            } else {
+                for (std::size_t i = 0; i < candidates.size(); ++i) to_play.push_back(i);
+            }
+            std::deque<std::pair<std::size_t, ForkedCopy>> running;
+            std::size_t next = 0;
+            bool fault = false;
+            while ((next < to_play.size() && !fault) || !running.empty()) {
+                while (!fault && next < to_play.size() && static_cast<int>(running.size()) < options_.jobs) {
+                    const RopeMove& move = candidates[to_play[next]];
+                    running.emplace_back(to_play[next++], start_forked_copy([&] {
+                                             Json script = Json::array();
+                                             add_move(script, move);
+                                             add_settling(script);
+                                             level_run_->play(script);
+                                             return to_json(level_run_->end()).dump();
+                                         }));
+                }
+                Json outcome = Json::parse(finish(running.front().second));
+                const std::size_t at = running.front().first;
+                running.pop_front();
+                if (!outcome.value("fault", std::string()).empty()) fault = true;
+                answers[at] = std::move(outcome);
+            }
+            for (Json& one : answers) {
+                if (one.is_null()) break;  // after a fault
+                const bool faulty = !one.value("fault", std::string()).empty();
+                outcomes.push_back(std::move(one));
+                if (faulty) break;
+            }
+            return outcomes.dump();
+        });
+        const Json parsed = Json::parse(answer);
+        if (parsed.is_object())
+            throw std::runtime_error(parsed.value("fault", std::string("a forked run failed")));
+        std::vector<MovesOutcome> outcomes;
+        for (const Json& outcome : parsed) {
+            if (outcome.size() == 1) {
+                outcomes.emplace_back().fault = outcome.value("fault", std::string("a forked run failed"));
+            } else {
+                outcomes.push_back(outcome_from_json(outcome));
+                if (!outcome.value("judged", false)) ++solution_.played;
+            }
+        }
+        return outcomes;
+    }
+
     void record(Ending::Kind kind, const std::vector<RopeMove>& moves, int power) {
         solution_.endings.push_back({kind, moves, power});
         if (kind == Ending::Kind::won) {
@@ -113,8 +590,67 @@ class Search {
     const std::filesystem::path& file_;
     const LineLevelFile& level_;
     const SolverOptions& options_;
+    std::unique_ptr<LevelRun> level_run_;  // resumed: the level loaded and waiting for the first move
     std::set<State> seen_;
     Solution solution_;
+};
+
+// The measures' sums over the ways that go on from a state.
+struct Tally {
+    double chance = 0.0;  // that a uniform random player wins
+    long long ways = 0;
+    long long wins = 0;
+};
+
+class Measurer {
+  public:
+    explicit Measurer(const Solution& solution) : solution_(solution) {}
+
+    // The ways after `choice` with `left` moves still allowed.
+    Tally after(const Choice& choice, int left) {
+        switch (choice.kind) {
+            case Choice::Kind::won:
+                return {1.0, 1, 1};
+            case Choice::Kind::lost:
+                return {0.0, 1, 0};
+            case Choice::Kind::on:
+                break;
+        }
+        if (left == 0) return {0.0, 1, 0};  // stranded at the depth
+        return from(choice.next, left);
+    }
+
+    // The ways from `state` with `left` moves allowed; remembered per state
+    // and moves left, so a state reached on several ways is played once and
+    // counts for each of them.
+    Tally from(const State& state, int left) {
+        const auto key = std::make_pair(state, left);
+        if (const auto known = memo_.find(key); known != memo_.end()) return known->second;
+        Tally tally;
+        const auto followed = solution_.followed.find(state);
+        if (followed == solution_.followed.end() || followed->second.empty()) {
+            tally = {0.0, 1, 0};  // no accepted move: a dead end
+        } else {
+            for (const Choice& choice : followed->second) {
+                const Tally next = after(choice, left - 1);
+                tally.chance += next.chance;
+                tally.ways += next.ways;
+                tally.wins += next.wins;
+            }
+            tally.chance /= static_cast<double>(followed->second.size());
+        }
+        memo_.emplace(key, tally);
+        return tally;
+    }
+
+    const std::vector<Choice>* choices(const State& state) const {
+        const auto followed = solution_.followed.find(state);
+        return followed == solution_.followed.end() ? nullptr : &followed->second;
+    }
+
+  private:
+    const Solution& solution_;
+    std::map<std::pair<State, int>, Tally> memo_;
 };
 
 }  // namespace
@@ -140,43 +676,103 @@ std::vector<RopeMove> moves_from(const LineLevelFile& level, const RopeEnds& rop
 
 MovesOutcome play_moves(const std::filesystem::path& file, const std::vector<RopeMove>& moves,
                         const SolverOptions& options) {
-    SimOptions sim;
-    sim.seed = options.seed;
-    sim.content_dir = options.content_dir;
-    sim.target = file.string();
-    sim.max_seconds = 300.0;
     std::ostringstream trace;
-    const SimOutcome run = run_simulation(sim, trace, moves_script(moves));
-    MovesOutcome outcome;
+    const SimOutcome run = run_simulation(sim_options(file, options), trace, moves_script(moves));
     if (run.exit_code != kRunFinished) {
+        MovesOutcome outcome;
         outcome.fault = run.message;
         return outcome;
     }
-    std::istringstream lines(trace.str());
+    RopeEnds ropes;
     Json end;
-    for (std::string line; std::getline(lines, line);) {
-        Json entry = Json::parse(line);
-        const std::string type = entry.value("type", "");
-        if (type == "rope") {
-            outcome.ropes[entry["name"].get<std::string>()] =
-                ends_of(entry["ends"][0].get<std::string>(), entry["ends"][1].get<std::string>());
-        } else if (type == "end") {
-            end = std::move(entry);
-        }
-    }
-    if (end.is_null()) {
-        outcome.fault = "the run wrote no end line";
-        return outcome;
-    }
-    outcome.won = end["is_win"].is_boolean() && end["is_win"].get<bool>();
-    outcome.over = end["over"].is_boolean() && end["over"].get<bool>();
-    if (end["power"].is_number_integer()) outcome.power = end["power"].get<int>();
-    if (end["squad"].is_number_integer()) outcome.squad = end["squad"].get<int>();
-    return outcome;
+    read_trace(trace.str(), ropes, end);
+    return outcome_of(std::move(ropes), end);
 }
 
 Solution solve(const std::filesystem::path& file, const LineLevelFile& level, const SolverOptions& options) {
     return Search(file, level, options).run();
+}
+
+std::string answers_text(const Solution& solution, const std::string& level, bool all) {
+    const auto moves_text = [](const std::vector<RopeMove>& moves) { return Json(moves).dump(); };
+    const auto name_of = [](Ending::Kind kind) {
+        switch (kind) {
+            case Ending::Kind::won:
+                return "won";
+            case Ending::Kind::lost:
+                return "lost";
+            case Ending::Kind::stranded:
+                break;
+        }
+        return "stranded";
+    };
+    std::ostringstream out;
+    out << level << ": ";
+    if (solution.shortest) {
+        out << "\"solution\": " << moves_text(*solution.shortest);
+    } else {
+        out << "no winning sequence within " << solution.depth << " moves";
+    }
+    out << "  (" << solution.wins << " winning, " << solution.losses << " losing, " << solution.stranded
+        << " stranded; " << solution.runs << " runs)\n";
+    for (const Ending& first : solution.first_moves)
+        out << "  first move " << moves_text(first.moves) << ": " << name_of(first.kind) << "\n";
+    if (all) {
+        for (const Ending& ending : solution.endings)
+            out << "  " << name_of(ending.kind) << " with power " << ending.power << ": "
+                << moves_text(ending.moves) << "\n";
+    }
+    return out.str();
+}
+
+measures::LevelMeasures measures_of(const Solution& solution, const std::string& level) {
+    measures::LevelMeasures m;
+    m.level = level;
+    m.mode = "line";
+    Measurer tree(solution);
+    const Tally all = tree.from(solution.start, solution.depth);
+    m.play_orders = static_cast<int>(all.ways);
+    m.winning_orders = static_cast<int>(all.wins);
+    m.random_win = all.chance;
+    if (const std::vector<Choice>* first = tree.choices(solution.start);
+        first != nullptr && !first->empty()) {
+        int dead = 0;
+        for (const Choice& choice : *first) {
+            if (tree.after(choice, solution.depth - 1).wins == 0) ++dead;
+        }
+        m.dead_first_moves = static_cast<double>(dead) / static_cast<double>(first->size());
+    }
+    if (solution.shortest) {
+        m.shortest_win = static_cast<int>(solution.shortest->size());
+        State state = solution.start;
+        int left = solution.depth;
+        for (const RopeMove& step : *solution.shortest) {
+            const std::vector<Choice>* here = tree.choices(state);
+            if (here == nullptr) break;
+            bool critical = false;
+            const Choice* taken = nullptr;
+            for (const Choice& choice : *here) {
+                if (choice.move == step) {
+                    taken = &choice;
+                } else if (tree.after(choice, left - 1).wins == 0) {
+                    critical = true;
+                }
+            }
+            if (critical) ++m.critical_choices;
+            if (taken == nullptr) break;
+            state = taken->next;
+            --left;
+        }
+    }
+    return m;
+}
+
+measures::LevelMeasures measure(const std::filesystem::path& file, const LineLevelFile& level,
+                                const SolverOptions& options) {
+    const Solution solution = solve(file, level, options);
+    if (!solution.fault.empty())
+        throw std::runtime_error(file.string() + ": a run failed: " + solution.fault);
+    return measures_of(solution, file.stem().string());
 }
 
 }  // namespace Quillon::line_solver

@@ -2,15 +2,18 @@
 // files by playing candidate sequences through the headless runner, and
 // with --check also replays each file's own solution.
 //
-//   line-solver [--seed N] [--content DIR] [--depth N] [--check] [--all] LEVEL_FILE...
+//   line-solver [--seed N] [--content DIR] [--depth N] [--check] [--all] [--measures] LEVEL_FILE...
 //
 // --all lists every sequence the search played to its end. --check fails a
 // level whose own solution does not win, or whose every first move wins
-// (a level without a wrong move is no puzzle).
+// (a level without a wrong move is no puzzle). --measures prints one JSON
+// line of difficulty measures per level instead. A file that is no line
+// level (a default-mode level) is named as skipped and does not count.
 //
 // Exit status: 0 when every level has a winning sequence (and, with
 // --check, passes the check), 1 otherwise, 2 on a wrong command line.
 
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -30,18 +33,6 @@ namespace {
 using Quillon::line_solver::Ending;
 using Quillon::line_solver::SolverOptions;
 
-const char* name_of(Ending::Kind kind) {
-    switch (kind) {
-        case Ending::Kind::won:
-            return "won";
-        case Ending::Kind::lost:
-            return "lost";
-        case Ending::Kind::stranded:
-            return "stranded";
-    }
-    return "";
-}
-
 std::string moves_text(const std::vector<Quillon::RopeMove>& moves) {
     return engine::json::Json(moves).dump();
 }
@@ -49,7 +40,19 @@ std::string moves_text(const std::vector<Quillon::RopeMove>& moves) {
 struct Flags {
     bool check = false;
     bool all = false;
+    bool measures = false;
 };
+
+// Why a file is no line level, or nothing when it may be one: a line level
+// hangs ropes, and a default-mode level has checkpoints instead.
+std::optional<std::string> not_a_line_level(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;  // the reader names the fault
+    const engine::json::Json document = engine::json::Json::parse(in, nullptr, false);
+    if (!document.is_object() || document.contains("ropes")) return std::nullopt;
+    if (document.contains("checkpoints")) return "a default-mode level, not a line level";
+    return "not a line level";
+}
 
 // The level's own solution played as the runner's --solution plays it.
 bool own_solution_wins(const std::filesystem::path& file, const Quillon::LineLevelFile& level,
@@ -64,39 +67,36 @@ bool own_solution_wins(const std::filesystem::path& file, const Quillon::LineLev
 }
 
 bool report(const std::filesystem::path& file, const SolverOptions& options, Flags flags) {
+    if (const std::optional<std::string> why = not_a_line_level(file)) {
+        // On stderr: with --measures stdout holds the measures alone.
+        (flags.measures ? std::cerr : std::cout) << file.filename().string() << ": " << *why << ": skipped\n";
+        return true;
+    }
     Quillon::LineLevelFile level;
     try {
         level = Quillon::read_line_level_file(file, file.string());
     } catch (const engine::SceneError& e) {
-        std::cout << file.string() << ": " << e.what() << "\n";
+        (flags.measures ? std::cerr : std::cout) << file.string() << ": " << e.what() << "\n";
         return false;
     }
     const std::string name = file.stem().string();
     const Quillon::line_solver::Solution found = Quillon::line_solver::solve(file, level, options);
     if (!found.fault.empty()) {
-        std::cout << name << ": a run failed: " << found.fault << "\n";
+        (flags.measures ? std::cerr : std::cout) << name << ": a run failed: " << found.fault << "\n";
         return false;
+    }
+    if (flags.measures) {
+        std::cout << Quillon::measures::to_json(Quillon::line_solver::measures_of(found, name)).dump()
+                  << "\n";
+        return true;
     }
     // With --check the level's own solution, replayed below, proves a win
     // that a shallow search need not find.
     bool good = found.shortest.has_value() || flags.check;
-    std::cout << name << ": ";
-    if (found.shortest) {
-        std::cout << "\"solution\": " << moves_text(*found.shortest);
-    } else {
-        std::cout << "no winning sequence within " << options.depth << " moves";
-    }
-    std::cout << "  (" << found.wins << " winning, " << found.losses << " losing, " << found.stranded
-              << " stranded; " << found.runs << " runs)\n";
+    std::cout << Quillon::line_solver::answers_text(found, name, flags.all);
     int first_wins = 0;
     for (const Ending& first : found.first_moves) {
-        std::cout << "  first move " << moves_text(first.moves) << ": " << name_of(first.kind) << "\n";
         if (first.kind == Ending::Kind::won) ++first_wins;
-    }
-    if (flags.all) {
-        for (const Ending& ending : found.endings)
-            std::cout << "  " << name_of(ending.kind) << " with power " << ending.power << ": "
-                      << moves_text(ending.moves) << "\n";
     }
     if (flags.check) {
         const bool wins = own_solution_wins(file, level, options);
@@ -125,11 +125,17 @@ int main(int argc, char** argv) {
     line.add_seed(options.seed, "seeds the runs' random generator (default 1)");
     line.add_content(options.content_dir);
     line.add_count("--depth", options.depth, 1, "the longest sequence of moves tried (default 3)");
+    line.add_count("--jobs", options.jobs, 1,
+                   "how many moves are tried at once, each in a process of its own\n"
+                   "(default 1); the answers do not depend on it");
     CLI::App& app = line.app();
     app.add_flag("--check", flags.check,
                  "also replays each file's own solution, which must win, and fails a\n"
                  "level whose every first move wins");
     app.add_flag("--all", flags.all, "lists every sequence the search played to its end");
+    app.add_flag("--measures", flags.measures,
+                 "prints one JSON line of difficulty measures per level (docs/levels.md)\n"
+                 "and nothing else on stdout");
     app.add_option("LEVEL_FILE", files, "line-mode level files")
         ->type_name("")
         ->required()

@@ -33,17 +33,27 @@ class Search {
     Solution run() {
         std::vector<std::string> taps;
         std::set<std::string> taken{level_.hero.start};
-        explore(level_.hero.start, taps, taken, level_.hero.power);
+        solution_.tree.push_back(PlayNode{});
+        explore(0, level_.hero.start, taps, taken, level_.hero.power);
         return std::move(solution_);
     }
 
   private:
-    // The hero stands on `at`, alive, after `taps`. The hero can never go
-    // back to a checkpoint it has taken, so the candidates are the untaken
-    // checkpoints next to it.
-    void explore(const std::string& at, std::vector<std::string>& taps, std::set<std::string>& taken,
-                 int power) {
+    int add_node(int parent, const std::string& tap, PlayNode::Kind kind) {
+        const int index = static_cast<int>(solution_.tree.size());
+        solution_.tree.push_back(PlayNode{tap, parent, {}, kind, kind == PlayNode::Kind::won ? 1 : 0});
+        solution_.tree[static_cast<std::size_t>(parent)].children.push_back(index);
+        return index;
+    }
+
+    // The hero stands on `at` (tree node `node`), alive, after `taps`. The
+    // hero can never go back to a checkpoint it has taken, so the candidates
+    // are the untaken checkpoints next to it. Returns the winning orders
+    // found below.
+    int explore(int node, const std::string& at, std::vector<std::string>& taps, std::set<std::string>& taken,
+                int power) {
         bool moved = false;
+        int wins = 0;
         for (const std::string& next : neighbours(level_, at)) {
             if (taken.contains(next) || !solution_.fault.empty()) continue;
             taps.push_back(next);
@@ -54,25 +64,34 @@ class Search {
             } else if (outcome.won) {
                 moved = true;
                 ++solution_.wins;
+                ++wins;
+                add_node(node, next, PlayNode::Kind::won);
                 if (!solution_.tips || solution_.tips->size() > taps.size()) solution_.tips = taps;
                 solution_.endings.push_back({Ending::Kind::won, taps, outcome.power});
             } else if (outcome.over) {
                 moved = true;
                 ++solution_.losses;
+                add_node(node, next, PlayNode::Kind::lost);
                 solution_.endings.push_back({Ending::Kind::lost, taps, outcome.power});
             } else if (outcome.stand_point == next) {
                 moved = true;
+                const int child = add_node(node, next, PlayNode::Kind::going);
                 taken.insert(next);
-                explore(next, taps, taken, outcome.power);
+                const int below = explore(child, next, taps, taken, outcome.power);
+                solution_.tree[static_cast<std::size_t>(child)].wins = below;
+                wins += below;
                 taken.erase(next);
             }
-            // Otherwise the game refused the tap (a river whose bridge is up).
+            // Otherwise the game refused the tap (a river whose bridge is up):
+            // not a choice the player has.
             taps.pop_back();
         }
         if (!moved && solution_.fault.empty()) {
             ++solution_.dead_ends;
+            solution_.tree[static_cast<std::size_t>(node)].kind = PlayNode::Kind::dead_end;
             solution_.endings.push_back({Ending::Kind::dead_end, taps, power});
         }
+        return wins;
     }
 
     const std::filesystem::path& file_;
@@ -81,7 +100,82 @@ class Search {
     Solution solution_;
 };
 
+// The chance that a player tapping uniformly among the accepted choices
+// from `node` on wins.
+double random_win_from(const std::vector<PlayNode>& tree, int node) {
+    const PlayNode& n = tree[static_cast<std::size_t>(node)];
+    if (n.kind == PlayNode::Kind::won) return 1.0;
+    if (n.children.empty()) return 0.0;
+    double sum = 0.0;
+    for (const int child : n.children) sum += random_win_from(tree, child);
+    return sum / static_cast<double>(n.children.size());
+}
+
+// The tree nodes of the first shortest win, from the first tap to the won
+// one; empty when the level has no win.
+std::vector<int> shortest_win_path(const std::vector<PlayNode>& tree) {
+    int best = -1;
+    std::size_t best_depth = 0;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        if (tree[i].kind != PlayNode::Kind::won) continue;
+        std::size_t depth = 0;
+        for (int at = static_cast<int>(i); tree[static_cast<std::size_t>(at)].parent >= 0;
+             at = tree[static_cast<std::size_t>(at)].parent)
+            ++depth;
+        if (best < 0 || depth < best_depth) {
+            best = static_cast<int>(i);
+            best_depth = depth;
+        }
+    }
+    std::vector<int> path;
+    for (int at = best; at > 0; at = tree[static_cast<std::size_t>(at)].parent) path.push_back(at);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 }  // namespace
+
+measures::LevelMeasures measures_of(const Solution& solution, const std::string& level) {
+    measures::LevelMeasures m;
+    m.level = level;
+    m.mode = "occupation";
+    m.play_orders = solution.wins + solution.losses + solution.dead_ends;
+    m.winning_orders = solution.wins;
+    if (solution.tree.empty()) return m;
+    const std::vector<PlayNode>& tree = solution.tree;
+    const std::vector<int> path = shortest_win_path(tree);
+    m.shortest_win = static_cast<int>(path.size());
+    const PlayNode& root = tree.front();
+    if (!root.children.empty()) {
+        int dead = 0;
+        for (const int child : root.children) dead += tree[static_cast<std::size_t>(child)].wins == 0 ? 1 : 0;
+        m.dead_first_moves = static_cast<double>(dead) / static_cast<double>(root.children.size());
+    }
+    int from = 0;
+    for (const int step : path) {
+        const PlayNode& here = tree[static_cast<std::size_t>(from)];
+        const bool other_loses = std::any_of(here.children.begin(), here.children.end(), [&](int child) {
+            return child != step && tree[static_cast<std::size_t>(child)].wins == 0;
+        });
+        m.critical_choices += other_loses ? 1 : 0;
+        from = step;
+    }
+    m.random_win = random_win_from(tree, 0);
+    return m;
+}
+
+measures::LevelMeasures measure(const std::filesystem::path& file, const LevelFile& level,
+                                const SolverOptions& options, std::string* fault) {
+    const Solution found = solve(file, level, options);
+    if (fault != nullptr) *fault = found.fault;
+    if (!found.fault.empty()) {
+        measures::LevelMeasures none;
+        none.level = file.stem().string();
+        none.mode = "occupation";
+        return none;
+    }
+    return measures_of(found, file.stem().string());
+}
 
 TapOutcome play_taps(const std::filesystem::path& file, const LevelFile& level,
                      const std::vector<std::string>& taps, const SolverOptions& options, bool until_won) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/content/level_file.h"
+#include "tools/measures/level_measures.h"
 
 // Finds a winning order of a default-mode level's checkpoints by playing
 // candidate orders through the headless runner, so that every rule of the
@@ -44,6 +45,16 @@ struct Ending {
     int power = 0;  // the hero's at the end
 };
 
+// One state of the hero on the tree of ways to play: the root is the
+// start, each child a tap the game accepted (the hero moved).
+struct PlayNode {
+    std::string tap;            // the checkpoint tapped to get here; empty at the root
+    int parent = -1;            // index in Solution::tree; -1 at the root
+    std::vector<int> children;  // the accepted taps from here, in road order
+    enum class Kind { going, won, lost, dead_end } kind = Kind::going;
+    int wins = 0;  // winning orders through this node
+};
+
 struct Solution {
     std::optional<std::vector<std::string>> tips;  // the shortest winning order, the first found
     int wins = 0;                                  // winning orders
@@ -52,8 +63,18 @@ struct Solution {
     int runs = 0;                                  // runs of the runner the search took
     std::vector<Ending> endings;                   // every order played to its end, in search order
     std::string fault;                             // a run that could not be played
+    std::vector<PlayNode> tree;                    // every state the search reached; [0] is the start
 };
 
 Solution solve(const std::filesystem::path& file, const LevelFile& level, const SolverOptions& options);
+
+// The difficulty measures (tools/measures/level_measures.h) of a solved
+// level's tree; `level` names it in the result ("map_0_3").
+measures::LevelMeasures measures_of(const Solution& solution, const std::string& level);
+
+// Solves the level file and measures it; a fault of a run leaves the
+// measures empty and is returned in `fault`.
+measures::LevelMeasures measure(const std::filesystem::path& file, const LevelFile& level,
+                                const SolverOptions& options, std::string* fault = nullptr);
 
 }  // namespace Quillon::solver

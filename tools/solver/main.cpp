@@ -3,18 +3,29 @@
 // as a tip path, and with --check also replays each file's own tip path.
 //
 //   level-solver [--seed N] [--content DIR] [--check] [--all] LEVEL_FILE...
+//   level-solver --measures LEVEL_FILE...
+//   level-solver --tips-only LEVEL_FILE...
 //   level-solver --tip-script LEVEL_FILE...
 //
 // --all lists every order the search played to its end (won, lost or a dead
-// end) with the hero's power there. --tip-script solves nothing: it prints,
-// one line a file, the runner script that plays the file's own tip path to
-// the won screen, as the level tests play it (tools/golden_traces.py).
+// end) with the hero's power there. --measures prints, one JSON line a file
+// and nothing else on standard output, the difficulty measures of the
+// search's tree (tools/measures/level_measures.h). --tips-only searches
+// nothing: it replays each file's own tip path, which must win (the cheap
+// check of the debug builds). --tip-script solves nothing: it prints, one
+// line a file, the runner script that plays the file's own tip path to the
+// won screen, as the level tests play it (tools/golden_traces.py).
+//
+// A line-mode level file is not this solver's: it is named on one line
+// (standard error with --measures) and skipped.
 //
 // Exit status: 0 when every level has a winning order (and, with --check,
 // its own tips win), 1 otherwise, 2 on a wrong command line.
 
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,7 +57,34 @@ struct Flags {
     bool check = false;
     bool all = false;
     bool tip_script = false;
+    bool measures = false;
+    bool tips_only = false;
 };
+
+// Whether the file is a line-mode level (ropes and lights, no checkpoints),
+// which this solver does not play. A file that cannot be parsed is left to
+// the level reader, which names its fault.
+bool is_line_level(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const engine::json::Json doc = engine::json::Json::parse(text.str(), nullptr, false);
+    return !doc.is_discarded() && doc.is_object() && !doc.contains("checkpoints") &&
+           (doc.contains("ropes") || doc.contains("lights"));
+}
+
+bool replay_own_tips(const std::filesystem::path& file, const Quillon::LevelFile& level,
+                     const SolverOptions& options) {
+    const std::string name = file.stem().string();
+    const Quillon::solver::TapOutcome own =
+        Quillon::solver::play_taps(file, level, level.tips, options, /*until_won=*/true);
+    const bool wins = own.fault.empty() && own.won;
+    std::cout << name << ": its own tips " << engine::json::Json(level.tips).dump()
+              << (wins ? " win" : " do not win") << " (power " << own.power << ", squad " << own.squad << ")";
+    if (!own.fault.empty()) std::cout << ": " << own.fault;
+    std::cout << "\n";
+    return wins;
+}
 
 bool print_tip_script(const std::filesystem::path& file) {
     try {
@@ -59,6 +97,25 @@ bool print_tip_script(const std::filesystem::path& file) {
     }
 }
 
+// Prints the file's measures on one line; false when it cannot be read or played.
+bool print_measures(const std::filesystem::path& file, const SolverOptions& options) {
+    Quillon::LevelFile level;
+    try {
+        level = Quillon::read_level_file(file, file.string());
+    } catch (const engine::SceneError& e) {
+        std::cerr << file.string() << ": " << e.what() << "\n";
+        return false;
+    }
+    std::string fault;
+    const Quillon::measures::LevelMeasures m = Quillon::solver::measure(file, level, options, &fault);
+    if (!fault.empty()) {
+        std::cerr << file.stem().string() << ": a run failed: " << fault << "\n";
+        return false;
+    }
+    std::cout << to_json(m).dump() << "\n";
+    return m.winning_orders > 0;
+}
+
 bool report(const std::filesystem::path& file, const SolverOptions& options, Flags flags) {
     Quillon::LevelFile level;
     try {
@@ -67,8 +124,9 @@ bool report(const std::filesystem::path& file, const SolverOptions& options, Fla
         std::cout << file.string() << ": " << e.what() << "\n";
         return false;
     }
-    const Quillon::solver::Solution found = Quillon::solver::solve(file, level, options);
     const std::string name = file.stem().string();
+    if (flags.tips_only) return replay_own_tips(file, level, options);
+    const Quillon::solver::Solution found = Quillon::solver::solve(file, level, options);
     if (!found.fault.empty()) {
         std::cout << name << ": a run failed: " << found.fault << "\n";
         return false;
@@ -88,15 +146,7 @@ bool report(const std::filesystem::path& file, const SolverOptions& options, Fla
                       << engine::json::Json(ending.taps).dump() << "\n";
         }
     }
-    if (flags.check) {
-        const Quillon::solver::TapOutcome own =
-            Quillon::solver::play_taps(file, level, level.tips, options, /*until_won=*/true);
-        const bool wins = own.fault.empty() && own.won;
-        std::cout << name << ": its own tips " << engine::json::Json(level.tips).dump()
-                  << (wins ? " win" : " do not win") << " (power " << own.power << ", squad " << own.squad
-                  << ")\n";
-        good = good && wins;
-    }
+    if (flags.check) good = replay_own_tips(file, level, options) && good;
     return good;
 }
 
@@ -116,6 +166,10 @@ int main(int argc, char** argv) {
     CLI::App& app = line.app();
     app.add_flag("--check", flags.check, "also replays each file's own tip path, which must win");
     app.add_flag("--all", flags.all, "lists every order the search played to its end with the hero's power");
+    app.add_flag("--measures", flags.measures,
+                 "prints each file's difficulty measures as one JSON line instead of the tip path");
+    app.add_flag("--tips-only", flags.tips_only,
+                 "searches nothing: only replays each file's own tip path, which must win");
     app.add_flag("--tip-script", flags.tip_script,
                  "prints each file's tip path as the runner's script instead of solving it");
     app.add_option("LEVEL_FILE", files, "default-mode level files")
@@ -125,7 +179,21 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = line.parse_or_end(argc, argv, kUsage)) return *status;
     std::ios::sync_with_stdio(false);
     bool all_good = true;
-    for (const std::filesystem::path file : files)
-        all_good = (flags.tip_script ? print_tip_script(file) : report(file, options, flags)) && all_good;
+    for (const std::filesystem::path file : files) {
+        if (is_line_level(file)) {
+            (flags.measures ? std::cerr : std::cout)
+                << file.stem().string() << ": a line-mode level, not a default-mode one: skipped\n";
+            continue;
+        }
+        bool good = false;
+        if (flags.tip_script) {
+            good = print_tip_script(file);
+        } else if (flags.measures) {
+            good = print_measures(file, options);
+        } else {
+            good = report(file, options, flags);
+        }
+        all_good = good && all_good;
+    }
     return all_good ? 0 : 1;
 }

@@ -1,0 +1,28 @@
+# The default-mode generator gives the same bytes for the same recipe and
+# seed, and another level for another seed; what it keeps is a level whose
+# own tips win.
+foreach(run a b c)
+  if(run STREQUAL "c")
+    set(seed 8)
+  else()
+    set(seed 7)
+  endif()
+  execute_process(COMMAND ${GENERATOR} --seed ${seed} ${RECIPE} -o ${WORK}/map_0_${run}.json
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "level-generator --seed ${seed} exited with ${status}: ${err}")
+  endif()
+endforeach()
+file(READ ${WORK}/map_0_a.json a)
+file(READ ${WORK}/map_0_b.json b)
+file(READ ${WORK}/map_0_c.json c)
+if(NOT a STREQUAL b)
+  message(FATAL_ERROR "the same recipe and seed gave two levels:\n${a}\n${b}")
+endif()
+if(a STREQUAL c)
+  message(FATAL_ERROR "seeds 7 and 8 gave the same level:\n${a}")
+endif()
+execute_process(COMMAND ${SOLVER} --tips-only ${WORK}/map_0_a.json RESULT_VARIABLE status OUTPUT_VARIABLE out)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the kept level's tips do not win: ${out}")
+endif()
