@@ -13,9 +13,10 @@
 // starts and rallies, and the places in each room an item may stand.
 namespace Quillon::generator {
 
-// Places as a designer writes them: to a thousandth of a unit.
+// Places as a designer writes them: to a ten-thousandth of a unit, which
+// keeps the sixteenths the layouts are drawn in.
 inline double rounded(double v) {
-    return std::round(v * 1000.0) / 1000.0;
+    return std::round(v * 10000.0) / 10000.0;
 }
 
 struct LinePoint {

@@ -16,13 +16,12 @@ namespace Quillon::generator {
 struct LineMeasured {
     measures::LevelMeasures measures;
     std::optional<std::vector<RopeMove>> shortest;
-    int first_moves_lost = 0;  // accepted first moves that lose the level at once
-    std::string fault;         // a run that could not be played; empty when all were
+    std::string fault;  // a run that could not be played; empty when all were
 };
 
-// Walks every sequence of accepted rope moves up to `depth` through the line
-// solver's runs: a move the game refuses (the rope springs back) is no
-// choice; a sequence ends won, lost, or stranded at the depth.
+// The line solver's search up to `depth` moves and its measures on the tree
+// of ways to play: a move the game refuses (the rope springs back) is no
+// choice; a way ends won, lost, or stranded at the depth.
 LineMeasured measure_line(const std::filesystem::path& file, const LineLevelFile& level, int depth,
                           const line_solver::SolverOptions& options);
 
