@@ -118,11 +118,11 @@ const PlacedUnderHud kUnderHud[] = {
          l["checkpoints"].push_back({{"name", "corner"}, {"at", {-4, 7.2}}});
      },
      "checkpoints[6] (corner): lies under the HUD's Canvas/hud/btnRestart"},
-    {"a plate under the remove-ads button", "map_1_9",
+    {"a plate under the remove-ads button", "map_1_0",
      [](Json& l) {
          l["items"][0]["at"] = {3.75, 2.5};
      },
-     "items[0] (demon): lies under the HUD's Canvas/hud/removeAdGroup/btnRemoveAd"},
+     "items[0] (guard): lies under the HUD's Canvas/hud/removeAdGroup/btnRemoveAd"},
     {"a light under the main-menu button", "map_1_0",
      [](Json& l) {
          l["lights"].push_back({{"name", "z"}, {"at", {-4.2, 6}}});

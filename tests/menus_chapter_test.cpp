@@ -163,6 +163,7 @@ TEST(ChapterList, arrowsWrapAround) {
 TEST(ChapterList, aModeSwitchRebuildsThePagesAndTheArrowsKeepToThem) {
     MenuWorld menu;
     shape(menu, 24, 13);
+    menu.record().line_chapter_msg.resize(10);
     menu.enter_main();
     menu.press(kChapterButton);
     ASSERT_EQ(menu.text(kPageCounter), "2/2");

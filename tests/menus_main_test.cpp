@@ -44,16 +44,22 @@ TEST(StartScreen, introThenTitleLoopAndTheStartButtonComesIn) {
     EXPECT_NE(Quillon::MainController::instance.get(), nullptr);
 }
 
+// The line mode counts the line levels the content ships.
+std::string shipped_line_count() {
+    return std::to_string(test_support::shipped_line_level_indexes().size());
+}
+
 TEST(MainMenu, levelLineShowsTheModesCounterAndLevelCount) {
     struct Case {
         const char* what;
         int chapter_type, default_level, line_level;
-        const char* line;
+        std::string line;
     };
+    const std::string first_line_level = "关卡 1 / " + shipped_line_count();
     const std::vector<Case> cases = {
         {"occupation mode", 0, 3, 0, "关卡 4 / 60"},
-        {"line mode at its first level", 1, 12, 0, "关卡 1 / 10"},
-        {"any non-zero mode is line mode", 2, 12, 0, "关卡 1 / 10"},
+        {"line mode at its first level", 1, 12, 0, first_line_level},
+        {"any non-zero mode is line mode", 2, 12, 0, first_line_level},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,8 +120,8 @@ TEST(MainMenu, lineModeOpensAfterTenOccupationLevels) {
         const bool line = c.mode_after_press == 1;
         EXPECT_EQ(menu.world().find("Canvas/menu/modeGroup/btnLine/outline") != nullptr, line);
         EXPECT_EQ(menu.world().find("Canvas/menu/modeGroup/btnDefault/outline") != nullptr, !line);
-        EXPECT_EQ(menu.text(kMenuLevelLine),
-                  line ? "关卡 1 / 10" : "关卡 " + std::to_string(c.default_level + 1) + " / 60");
+        EXPECT_EQ(menu.text(kMenuLevelLine), line ? "关卡 1 / " + shipped_line_count()
+                                                  : "关卡 " + std::to_string(c.default_level + 1) + " / 60");
 
         menu.press("Canvas/menu/modeGroup/btnDefault");
         EXPECT_EQ(menu.record().chapter_type, 0);
