@@ -46,14 +46,20 @@ void forget_earlier_runs() {
     reset_static_entry_points();
 }
 
+}  // namespace
+
 class Simulation {
   public:
     Simulation(const SimOptions& options, std::ostream& out) : options_(options), trace_(out) {}
 
-    SimOutcome run(const std::vector<ScriptStep>& steps) {
+    void launch() {
         forget_earlier_runs();
         make_world();
         load_target();
+    }
+
+    SimOutcome run(const std::vector<ScriptStep>& steps) {
+        launch();
         player_->play(steps);
         if (options_.solution)
             player_->play(read_script(solution_script(target_solution()), "--solution"), "--solution step");
@@ -86,6 +92,10 @@ class Simulation {
         services_.observe(*world_, trace_);
         trace_.write(time(), end);
     }
+
+    ScriptPlayer& player() { return *player_; }
+    const ScriptPlayer& player() const { return *player_; }
+    engine::World& world() { return *world_; }
 
   private:
     double time() const { return world_ ? world_->clock().time() : 0.0; }
@@ -182,8 +192,6 @@ class Simulation {
     std::unique_ptr<ScriptPlayer> player_;
 };
 
-}  // namespace
-
 SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const std::optional<Json>& script) {
     Simulation simulation(options, trace);
     try {
@@ -203,6 +211,29 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
         simulation.write_end();
         return {kRunScriptFailed, e.what()};
     }
+}
+
+SimSession::SimSession(SimOptions options, std::ostream& trace)
+    : options_(std::move(options)), simulation_(std::make_unique<Simulation>(options_, trace)) {
+    simulation_->launch();
+}
+
+SimSession::~SimSession() = default;
+
+void SimSession::play(const ScriptStep& step, const std::string& where) {
+    simulation_->player().play(step, where);
+}
+
+bool SimSession::reached(RunGoal goal) const {
+    return simulation_->player().reached(goal);
+}
+
+void SimSession::write_end() {
+    simulation_->write_end();
+}
+
+engine::World& SimSession::world() {
+    return simulation_->world();
 }
 
 }  // namespace Quillon

@@ -4,12 +4,17 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/json/record.h"
 #include "game/content/sim_script.h"
+
+namespace engine {
+class World;
+}
 
 // The headless runner (apps/quillon-sim, docs/runner.md): loads a scene of
 // the build or a level file, plays a script on the virtual clock at 60
@@ -62,5 +67,34 @@ struct SimOutcome {
 // options' script file when given (tests pass it in memory).
 SimOutcome run_simulation(const SimOptions& options, std::ostream& trace,
                           const std::optional<engine::json::Json>& script = std::nullopt);
+
+class Simulation;
+
+// A run played one step at a time, for a driver that chooses each step from
+// what the last one showed (tools/soak): the same launch, world, pointer and
+// script interpreter as run_simulation, the trace written as it goes. Only
+// one session (or run) lives at a time: a launch resets the game's entry points.
+class SimSession {
+  public:
+    // Launches the app and loads the target. LaunchError or DesignTableError
+    // when the content is broken.
+    SimSession(SimOptions options, std::ostream& trace);
+    ~SimSession();
+    SimSession(const SimSession&) = delete;
+    SimSession& operator=(const SimSession&) = delete;
+
+    // RunError when no player could make the step (docs/runner.md); `where`
+    // names it in the message.
+    void play(const ScriptStep& step, const std::string& where);
+    // Whether the goal is reached now (docs/runner.md, wait_until).
+    bool reached(RunGoal goal) const;
+    // The trace's end line.
+    void write_end();
+    engine::World& world();
+
+  private:
+    SimOptions options_;
+    std::unique_ptr<Simulation> simulation_;
+};
 
 }  // namespace Quillon
