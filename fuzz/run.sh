@@ -56,7 +56,7 @@ for harness in $harnesses; do
   if [ "$status" -eq 0 ]; then
     verdict="ok"
   else
-    verdict="FOUND A FAULT: $(ls "$out/findings/$harness" | head -1) (log: $log)"
+    verdict="FOUND A FAULT: $(ls -t "$out/findings/$harness" | head -1) (log: $log)"
     failed=1
   fi
   printf '%-20s %8s runs  %-22s %s\n' "$harness" "${runs:-?}" "${coverage:-}" "$verdict"

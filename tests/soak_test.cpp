@@ -74,10 +74,11 @@ const LinesCase kLinesCases[] = {
      false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SoakLines, testing::ValuesIn(kLinesCases),
-                         [](const testing::TestParamInfo<LinesCase>& info) {
-                             return test_support::case_name(info.param.what);
-                         });
+std::string lines_case_name(const testing::TestParamInfo<LinesCase>& info) {
+    return test_support::case_name(info.param.what);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoakLines, testing::ValuesIn(kLinesCases), lines_case_name);
 
 TEST(SoakState, SquadCoinsAndLevelCountersKeepTheirBounds) {
     Invariants invariants;
@@ -100,6 +101,7 @@ TEST(SoakRun, AShortSoakOfTheShippedGameKeepsEveryInvariant) {
     EXPECT_FALSE(result.broken) << *result.broken;
     EXPECT_GE(result.frames, options.frames);
     EXPECT_GT(result.steps - result.refused, 10);
+    EXPECT_GT(result.scenes.size(), 1u) << "the soak pressed its way out of the first scene";
 }
 
 }  // namespace

@@ -311,10 +311,28 @@ class Soak {
             script_.push_back(written);
             return fail(std::string("the game threw: ") + e.what());
         }
-        std::optional<std::string> broken = invariants_.check_lines(lines_of(trace));
+        const std::vector<Json> lines = lines_of(trace);
+        tally(lines);
+        std::optional<std::string> broken = invariants_.check_lines(lines);
         if (!broken) broken = invariants_.check_state(state_now());
         if (broken) return fail(*broken);
         return true;
+    }
+
+    // What the soak came to see: the scenes entered and the levels ended.
+    void tally(const std::vector<Json>& lines) {
+        for (const Json& line : lines) {
+            const std::string type = line.value("type", "");
+            if (type == "scene") {
+                const std::string name = line.value("name", "");
+                if (std::find(result_.scenes.begin(), result_.scenes.end(), name) == result_.scenes.end())
+                    result_.scenes.push_back(name);
+            } else if (type == "screen" && line.value("shown", false)) {
+                const std::string name = line.value("name", "");
+                if (name == "success") ++result_.won;
+                if (name == "failed") ++result_.failed;
+            }
+        }
     }
 
     bool fail(const std::string& broken) {

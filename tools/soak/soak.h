@@ -48,7 +48,10 @@ struct SoakResult {
     std::int64_t frames = 0;
     int steps = 0;
     int launches = 0;
-    int refused = 0;                    // steps the runner refused as no player could make them
+    int refused = 0;                  // steps the runner refused as no player could make them
+    std::vector<std::string> scenes;  // every scene entered, in the order first entered
+    int won = 0;                      // level-won and level-failed screens shown
+    int failed = 0;
     std::optional<std::string> broken;  // "seed 3 step 412: ...", with the launch's script
 };
 
