@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     options.frames = frames;
     const Quillon::soak::SoakResult result = Quillon::soak::soak(options);
     std::cout << "quillon-soak: " << result.frames << " frames, " << result.steps << " steps ("
-              << result.refused << " refused), " << result.launches << " launches\n";
+              << result.refused << " refused), " << result.launches << " launches, " << result.scenes.size()
+              << " scenes entered, " << result.won << " levels won, " << result.failed << " lost\n";
     if (result.broken) {
         std::cerr << "quillon-soak: " << *result.broken << "\n";
         return 1;
