@@ -1,7 +1,7 @@
 # The two commands of the README: `make test` and `make play`.
 # Everything else here is a convenience for developers.
 
-.PHONY: test play setup sanitize optimised bench format format-check clean web serve web-test
+.PHONY: test play setup sanitize sanitize-clang fuzz optimised bench format format-check clean web serve web-test
 
 test:
 	tools/setup.sh test
@@ -18,6 +18,25 @@ sanitize:
 	cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+
+# The clang build with AddressSanitizer, UndefinedBehaviorSanitizer and
+# float-cast-overflow, and every test through it (CI's sanitizer run,
+# docs/decisions.md); the same build has the fuzz programs.
+sanitize-clang:
+	tools/setup.sh fuzz
+	cmake --preset clang-sanitize
+	cmake --build --preset clang-sanitize
+	ctest --preset clang-sanitize
+
+# Every fuzz harness for FUZZ_SECONDS (FUZZ_JOBS at once; FUZZ_HARNESSES to
+# choose some), docs/fuzzing.md: `make fuzz FUZZ_SECONDS=60`.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz:
+	tools/setup.sh fuzz
+	cmake --preset clang-sanitize
+	cmake --build --preset clang-sanitize
+	fuzz/run.sh build/clang-sanitize $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_HARNESSES)
 
 # The optimised build (the benchmarks among it) and every test through it:
 # what the optimiser changes (warnings, undefined behaviour that only shows

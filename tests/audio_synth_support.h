@@ -28,6 +28,10 @@ inline engine::AudioSamples render(const std::string& json) {
 
 // A stretch of one channel, by seconds.
 struct Window {
+    // Spelt out: clang 14 cannot make an aggregate from parentheses.
+    explicit Window(const engine::AudioSamples& samples, double start = 0.0, double end = 1e9, int which = 0)
+        : sound(samples), from(start), to(end), channel(which) {}
+
     const engine::AudioSamples& sound;
     double from = 0.0;
     double to = 1e9;

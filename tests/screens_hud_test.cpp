@@ -42,7 +42,7 @@ TEST(ScreensHud, TipsAreEarnedByVideoThenSpentAndTheBadgeFollowsTheCount) {
         EXPECT_EQ(badge.transform().local_scale(),
                   holding ? engine::Vec3(1.3f, 1.3f, 0) : engine::Vec3(1, 1, 0));
         EXPECT_EQ(badge.get_component<engine::RectTransform>()->size,
-                  holding ? engine::Vec2(60, 60) : engine::Vec2(90, 40));
+                  (holding ? engine::Vec2{60, 60} : engine::Vec2{90, 40}));
     };
     expect_badge(false);
 

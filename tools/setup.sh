@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages a task needs, and only those that are missing,
 # so that a fresh machine is ready with one command and a ready one is not slowed.
-# Usage: tools/setup.sh test|play|bench|web
+# Usage: tools/setup.sh test|play|bench|web|fuzz
 set -eu
 
 base="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev clang-format"
@@ -14,12 +14,15 @@ display="xvfb xauth"
 # The web page: Debian's Emscripten (with node), the JSON headers it borrows,
 # Chromium and the Chinese font for the browser tests (npm comes with node).
 web="emscripten nodejs nlohmann-json3-dev libcli11-dev chromium fonts-wqy-microhei python3 cmake ninja-build make"
+# The clang build with its sanitizers and libFuzzer (docs/fuzzing.md).
+clang="clang libclang-rt-14-dev"
 case "${1:-test}" in
   test)  wanted="$base $window $display libbenchmark-dev libbox2d-dev" ;;
   bench) wanted="$base $window libbenchmark-dev libbox2d-dev" ;;
   play)  wanted="$base $window" ;;
   web)   wanted="$web" ;;
-  *) echo "usage: $0 test|play|bench|web" >&2; exit 2 ;;
+  fuzz)  wanted="$base $window $display $clang" ;;
+  *) echo "usage: $0 test|play|bench|web|fuzz" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -73,6 +73,10 @@ engine::json::Json level_document(std::string_view scene_name, const std::string
             }
         } catch (const engine::json::ReadError& e) {
             throw engine::SceneError(e.what());
+        } catch (const engine::json::Json::exception& e) {
+            // A prefab the check reads is not of the scene builder's form
+            // (a position that is no number): the builder would refuse it too.
+            throw engine::SceneError(label + ": a prefab of its scene is broken: " + e.what());
         }
     };
     if (is_line_level_name(scene_name)) {

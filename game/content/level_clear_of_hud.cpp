@@ -51,11 +51,14 @@ class Plates {
         if (!prefab.contains("children")) return std::nullopt;
         for (const Json& child : prefab["children"]) {
             if (child.value("name", "") != "plate") continue;
-            const Json& at = child["transform"]["position"];
+            // Where the scene builder puts it: the origin without a position.
+            const Json& transform = child.value("transform", Json::object());
+            const Json& at = transform.value("position", Json::array({0.0f, 0.0f}));
             const Vec2 centre{at.at(0).get<float>(), at.at(1).get<float>()};
             std::optional<Vec2> size;
             for (const Json& c : child.value("components", Json::array()))
-                if (c.value("type", "") == "SpriteRenderer") size = sprites_(c["fields"].value("sprite", ""));
+                if (c.value("type", "") == "SpriteRenderer")
+                    size = sprites_(c.value("fields", Json::object()).value("sprite", ""));
             const Vec2 half = size.value_or(Vec2{}) * 0.5f;
             return Bounds{centre - half, centre + half};
         }

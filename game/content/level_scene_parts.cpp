@@ -1,5 +1,7 @@
 #include "game/content/level_scene_parts.h"
 
+#include <algorithm>
+
 #include "game/content/level_clear_of_hud.h"
 #include "game/content/level_geometry.h"
 
@@ -96,15 +98,18 @@ Json soldiers_at(engine::Vec2 start, int count) {
 
 std::vector<HintStroke> hint_strokes(const LevelTutorial& tutorial,
                                      const std::function<engine::Vec2(const std::string&)>& place) {
-    std::vector<HintStroke> strokes;
-    for (std::size_t step = 0; step < tutorial.targets.size(); ++step) {
-        const std::vector<std::string>& target = tutorial.targets[step];
-        if (target.empty()) continue;
-        const engine::Vec2 from = place(target.front());
-        strokes.push_back({from, place(target.back())});
-    }
+    // Only the steps the tutorial plays are checked to name places
+    // (level_checks::for_each_tutorial_target); a step before the first
+    // shows the first one's stroke.
+    const auto stroke_of = [&place](const std::vector<std::string>& target) {
+        return HintStroke{place(target.front()), place(target.back())};
+    };
     const auto first = static_cast<std::size_t>(tutorial.first_step);
-    for (std::size_t step = 0; step < first && step < strokes.size(); ++step) strokes[step] = strokes[first];
+    const std::size_t steps =
+        std::min(static_cast<std::size_t>(tutorial.steps.value_or(0)), tutorial.targets.size());
+    if (first >= steps) return {};
+    std::vector<HintStroke> strokes(first, stroke_of(tutorial.targets[first]));
+    for (std::size_t step = first; step < steps; ++step) strokes.push_back(stroke_of(tutorial.targets[step]));
     return strokes;
 }
 

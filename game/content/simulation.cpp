@@ -1,6 +1,5 @@
 #include "game/content/simulation.h"
 
-#include <exception>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -49,15 +48,18 @@ void forget_earlier_runs() {
 
 }  // namespace
 
-// Named, not anonymous: SimRun holds one.
-namespace simulation_detail {
-
 class Simulation {
   public:
     Simulation(const SimOptions& options, std::ostream& out) : options_(options), trace_(out) {}
 
+    void launch() {
+        forget_earlier_runs();
+        make_world();
+        load_target();
+    }
+
     SimOutcome run(const std::vector<ScriptStep>& steps) {
-        start();
+        launch();
         player_->play(steps);
         if (options_.solution)
             player_->play(read_script(solution_script(target_solution()), "--solution"), "--solution step");
@@ -65,15 +67,6 @@ class Simulation {
         write_end();
         return {};
     }
-
-    void start() {
-        forget_earlier_runs();
-        make_world();
-        load_target();
-    }
-
-    void play(const std::vector<ScriptStep>& steps) { player_->play(steps); }
-    engine::World* world() const { return world_; }
 
     void write_end() {
         if (!world_) return;
@@ -99,6 +92,10 @@ class Simulation {
         services_.observe(*world_, trace_);
         trace_.write(time(), end);
     }
+
+    ScriptPlayer& player() { return *player_; }
+    const ScriptPlayer& player() const { return *player_; }
+    engine::World& world() { return *world_; }
 
   private:
     double time() const { return world_ ? world_->clock().time() : 0.0; }
@@ -195,62 +192,6 @@ class Simulation {
     std::unique_ptr<ScriptPlayer> player_;
 };
 
-}  // namespace simulation_detail
-
-using simulation_detail::Simulation;
-
-struct SimRun::Impl {
-    Impl(const SimOptions& run_options, std::ostream& trace)
-        : options(run_options), simulation(options, trace) {}
-    SimOptions options;  // the simulation holds a reference to it
-    Simulation simulation;
-    SimOutcome outcome;
-};
-
-SimRun::SimRun(const SimOptions& options, std::ostream& trace)
-    : impl_(std::make_unique<Impl>(options, trace)) {
-    try {
-        impl_->simulation.start();
-    } catch (const LaunchError& e) {
-        impl_->outcome = {kRunBrokenContent, e.what()};
-    } catch (const RunError& e) {
-        impl_->simulation.write_end();
-        impl_->outcome = {kRunScriptFailed, e.what()};
-    } catch (const std::exception& e) {
-        // Whatever else stops a launch (a broken design table) is the content's.
-        impl_->outcome = {kRunBrokenContent, e.what()};
-    }
-}
-
-SimRun::~SimRun() = default;
-
-engine::World* SimRun::world() const {
-    return impl_->simulation.world();
-}
-
-const SimOutcome& SimRun::outcome() const {
-    return impl_->outcome;
-}
-
-const SimOutcome& SimRun::play(const Json& script) {
-    if (impl_->outcome.exit_code != kRunFinished) return impl_->outcome;
-    try {
-        impl_->simulation.play(read_script(script, "script"));
-    } catch (const LaunchError& e) {
-        impl_->outcome = {kRunBrokenContent, e.what()};
-    } catch (const RunError& e) {
-        impl_->simulation.write_end();
-        impl_->outcome = {kRunScriptFailed, e.what()};
-    } catch (const std::exception& e) {
-        impl_->outcome = {kRunBrokenContent, e.what()};
-    }
-    return impl_->outcome;
-}
-
-void SimRun::write_end() {
-    if (impl_->outcome.exit_code == kRunFinished) impl_->simulation.write_end();
-}
-
 SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const std::optional<Json>& script) {
     Simulation simulation(options, trace);
     try {
@@ -272,6 +213,29 @@ SimOutcome run_simulation(const SimOptions& options, std::ostream& trace, const 
         simulation.write_end();
         return {kRunScriptFailed, e.what()};
     }
+}
+
+SimSession::SimSession(SimOptions options, std::ostream& trace)
+    : options_(std::move(options)), simulation_(std::make_unique<Simulation>(options_, trace)) {
+    simulation_->launch();
+}
+
+SimSession::~SimSession() = default;
+
+void SimSession::play(const ScriptStep& step, const std::string& where) {
+    simulation_->player().play(step, where);
+}
+
+bool SimSession::reached(RunGoal goal) const {
+    return simulation_->player().reached(goal);
+}
+
+void SimSession::write_end() {
+    simulation_->write_end();
+}
+
+engine::World& SimSession::world() {
+    return simulation_->world();
 }
 
 }  // namespace Quillon

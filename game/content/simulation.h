@@ -12,14 +12,14 @@
 #include "engine/json/record.h"
 #include "game/content/sim_script.h"
 
-// The headless runner (apps/quillon-sim, docs/runner.md): loads a scene of
-// the build or a level file, plays a script on the virtual clock at 60
-// frames a second and writes what a player would have seen and heard as a
-// JSON Lines trace. The same seed, content and script give the same trace.
 namespace engine {
 class World;
 }
 
+// The headless runner (apps/quillon-sim, docs/runner.md): loads a scene of
+// the build or a level file, plays a script on the virtual clock at 60
+// frames a second and writes what a player would have seen and heard as a
+// JSON Lines trace. The same seed, content and script give the same trace.
 namespace Quillon {
 
 struct SimOptions {
@@ -69,29 +69,33 @@ struct SimOutcome {
 SimOutcome run_simulation(const SimOptions& options, std::ostream& trace,
                           const std::optional<engine::json::Json>& script = std::nullopt);
 
-// A run played a script at a time, for a caller that decides the next steps
-// from what the last ones did: the line solver plays a sequence of rope moves
-// once and tries every next move from there. The constructor loads the
-// target (the options' script file, solution and goal are not played);
-// `play` plays more steps; `write_end` writes the end line. After a fault
-// (`outcome`) nothing more is played: the end line has been written then.
-class SimRun {
-  public:
-    SimRun(const SimOptions& options, std::ostream& trace);
-    ~SimRun();
-    SimRun(const SimRun&) = delete;
-    SimRun& operator=(const SimRun&) = delete;
+class Simulation;
 
-    const SimOutcome& play(const engine::json::Json& script);
+// A run played one step at a time, for a driver that chooses each step from
+// what the last one showed (tools/soak, the line solver): the same launch, world, pointer and
+// script interpreter as run_simulation, the trace written as it goes. Only
+// one session (or run) lives at a time: a launch resets the game's entry points.
+class SimSession {
+  public:
+    // Launches the app and loads the target. LaunchError or DesignTableError
+    // when the content is broken, PreferencesUnusable when the store is.
+    SimSession(SimOptions options, std::ostream& trace);
+    ~SimSession();
+    SimSession(const SimSession&) = delete;
+    SimSession& operator=(const SimSession&) = delete;
+
+    // RunError when no player could make the step (docs/runner.md); `where`
+    // names it in the message.
+    void play(const ScriptStep& step, const std::string& where);
+    // Whether the goal is reached now (docs/runner.md, wait_until).
+    bool reached(RunGoal goal) const;
+    // The trace's end line.
     void write_end();
-    const SimOutcome& outcome() const;
-    // The run's world, to read what stands where between steps; none
-    // before it was made.
-    engine::World* world() const;
+    engine::World& world();
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    SimOptions options_;
+    std::unique_ptr<Simulation> simulation_;
 };
 
 }  // namespace Quillon

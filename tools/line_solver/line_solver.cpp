@@ -8,6 +8,7 @@
 #include <csignal>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "engine/physics/oriented_box.h"
 #include "engine/world/world.h"
 #include "game/content/line_level_geometry.h"
+#include "game/content/sim_script.h"
 #include "game/content/simulation.h"
 #include "game/hero/player_controller.h"
 #include "game/level/game_controller.h"
@@ -207,46 +209,61 @@ std::string in_forked_copy(const std::function<std::string()>& work) {
 }
 
 // A run of the level that plays on move by move, remembering where the
-// ropes hang.
+// ropes hang. The first fault ends it: nothing more is played after one.
 class LevelRun {
   public:
-    LevelRun(const std::filesystem::path& file, const SolverOptions& options)
-        : run_(sim_options(file, options), trace_) {}
+    LevelRun(const std::filesystem::path& file, const SolverOptions& options) {
+        guarded([&] { session_.emplace(sim_options(file, options), trace_); });
+    }
 
     // Plays the steps; false on a fault (`fault()`).
     bool play(const Json& script) {
-        run_.play(script);
+        if (fault_.empty()) {
+            guarded([&] {
+                const std::vector<ScriptStep> steps = read_script(script, "script");
+                for (std::size_t i = 0; i < steps.size(); ++i)
+                    session_->play(steps[i], "step " + std::to_string(i));
+            });
+        }
         absorb();
-        return run_.outcome().exit_code == kRunFinished;
+        return fault_.empty();
     }
 
-    engine::World* world() const { return run_.world(); }
+    engine::World* world() { return session_ ? &session_->world() : nullptr; }
 
-    std::string fault() const {
-        const SimOutcome& outcome = run_.outcome();
-        return outcome.exit_code == kRunFinished ? std::string() : outcome.message;
-    }
+    const std::string& fault() const { return fault_; }
 
     // How the run ends here.
     MovesOutcome end() {
-        if (run_.outcome().exit_code != kRunFinished) {
+        if (!fault_.empty()) {
             MovesOutcome outcome;
-            outcome.fault = fault();
+            outcome.fault = fault_;
             return outcome;
         }
-        run_.write_end();
+        session_->write_end();
         absorb();
         return outcome_of(ropes_, end_);
     }
 
   private:
+    // Whatever stops the run (broken content, a step no player could make)
+    // is its fault.
+    void guarded(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const std::exception& e) {
+            fault_ = e.what();
+        }
+    }
+
     void absorb() {
         read_trace(trace_.str(), ropes_, end_);
         trace_.str("");
     }
 
     std::ostringstream trace_;  // declared before the run, which writes to it
-    SimRun run_;
+    std::optional<SimSession> session_;
+    std::string fault_;
     RopeEnds ropes_;
     Json end_;
 };
