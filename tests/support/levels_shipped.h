@@ -79,12 +79,9 @@ inline bool screen_shown(const PlayedRun& run, const std::string& name) {
     return false;
 }
 
-// Plays the shipped level `index` by scene name, as the chapter list would
-// load it, tapping `taps` in order.
-inline PlayedRun play_shipped_level(int index, const std::vector<std::string>& taps, bool until_won,
-                                    Quillon::SimOptions options = {}) {
-    options.target = "map_0_" + std::to_string(index);
-    const Quillon::LevelFile level = shipped_level(index);
+// Plays `taps` on `level`, the run's target, as the tip script taps them.
+inline PlayedRun play_taps_on(const Quillon::LevelFile& level, const std::vector<std::string>& taps,
+                              bool until_won, const Quillon::SimOptions& options) {
     std::ostringstream out;
     PlayedRun run;
     run.outcome = Quillon::run_simulation(options, out, Quillon::tap_script(level, taps, until_won));
@@ -93,19 +90,21 @@ inline PlayedRun play_shipped_level(int index, const std::vector<std::string>& t
     return run;
 }
 
+// Plays the shipped level `index` by scene name, as the chapter list would
+// load it, tapping `taps` in order.
+inline PlayedRun play_shipped_level(int index, const std::vector<std::string>& taps, bool until_won,
+                                    Quillon::SimOptions options = {}) {
+    options.target = "map_0_" + std::to_string(index);
+    return play_taps_on(shipped_level(index), taps, until_won, options);
+}
+
 // Plays the rules fixture `index` (occupation_fixture_file) from its file,
 // tapping `taps` in order.
 inline PlayedRun play_fixture_level(int index, const std::vector<std::string>& taps, bool until_won,
                                     Quillon::SimOptions options = {}) {
     const std::filesystem::path file = occupation_fixture_file(index);
     options.target = file.string();
-    const Quillon::LevelFile level = Quillon::read_level_file(file, file.string());
-    std::ostringstream out;
-    PlayedRun run;
-    run.outcome = Quillon::run_simulation(options, out, Quillon::tap_script(level, taps, until_won));
-    run.trace = out.str();
-    run.lines = trace_lines(run.trace);
-    return run;
+    return play_taps_on(Quillon::read_level_file(file, file.string()), taps, until_won, options);
 }
 
 // A test name for a level index: "map_0_3".
