@@ -19,6 +19,7 @@
 #include "engine/pathfinding/path_grid.h"
 #include "engine/physics/oriented_box.h"
 #include "engine/world/world.h"
+#include "game/content/level_waiting.h"
 #include "game/content/line_level_geometry.h"
 #include "game/content/simulation.h"
 #include "game/hero/player_controller.h"
@@ -48,6 +49,23 @@ void add_move(Json& script, const RopeMove& move) {
 void add_settling(Json& script) {
     script.push_back(Json{{"wait", kSettleSeconds}});
     script.push_back(idle_step());
+}
+
+// Whether a level that has gone idle after a move is sure to stay as it is
+// until the player moves again, so that the settling time would change
+// nothing the search reads. What happens without the player after idle
+// comes of a fight or of the level being decided: the hero's attack and
+// failed animations, a celebration, the result screen. None of that can be
+// under way while the level is undecided, the hero stands outside a fight
+// with no handler waiting for its animation, and the level takes touches.
+// Line levels have no towers, the one thing that hurts a standing hero.
+bool nothing_pending(engine::World& world) {
+    GameController* level = GameController::instance.get();
+    PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
+    if (hero == nullptr || level->game_type != GameType::LINE) return false;
+    if (level->over_ || level->is_win || !level->can_touch) return false;
+    if (hero->fight_in_line || hero->animation().listening()) return false;
+    return level_waits_for_player(world);
 }
 
 // The whole script of a sequence: wait for the level, each move followed by
@@ -535,8 +553,11 @@ class Search {
                     running.emplace_back(to_play[next++], start_forked_copy([&] {
                                              Json script = Json::array();
                                              add_move(script, move);
-                                             add_settling(script);
-                                             level_run_->play(script);
+                                             Json settling = Json::array();
+                                             add_settling(settling);
+                                             if (level_run_->play(script) && level_run_->world() != nullptr &&
+                                                 !nothing_pending(*level_run_->world()))
+                                                 level_run_->play(settling);
                                              return to_json(level_run_->end()).dump();
                                          }));
                 }
