@@ -73,6 +73,7 @@ class Simulation {
     }
 
     void play(const std::vector<ScriptStep>& steps) { player_->play(steps); }
+    void set_stop(std::function<bool()> stop) { player_->set_stop(std::move(stop)); }
     engine::World* world() const { return world_; }
 
     void write_end() {
@@ -244,6 +245,14 @@ const SimOutcome& SimRun::play(const Json& script) {
     } catch (const std::exception& e) {
         impl_->outcome = {kRunBrokenContent, e.what()};
     }
+    return impl_->outcome;
+}
+
+const SimOutcome& SimRun::play_until(const Json& script, std::function<bool()> stop) {
+    if (impl_->outcome.exit_code != kRunFinished) return impl_->outcome;
+    impl_->simulation.set_stop(std::move(stop));
+    play(script);
+    impl_->simulation.set_stop(nullptr);
     return impl_->outcome;
 }
 

@@ -83,6 +83,9 @@ class SimRun {
     SimRun& operator=(const SimRun&) = delete;
 
     const SimOutcome& play(const engine::json::Json& script);
+    // The same, but the waits end, and the steps after them are not played,
+    // as soon as `stop` answers true after a frame.
+    const SimOutcome& play_until(const engine::json::Json& script, std::function<bool()> stop);
     void write_end();
     const SimOutcome& outcome() const;
     // The run's world, to read what stands where between steps; none

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <deque>
@@ -14,9 +15,12 @@
 #include <utility>
 
 #include "engine/core/scene_object.h"
+#include "engine/figures/figure_rig_library.h"
+#include "engine/figures/rig_reader.h"
 #include "engine/json/record.h"
 #include "engine/pathfinding/grid_graph.h"
 #include "engine/pathfinding/path_grid.h"
+#include "engine/pathfinding/pathfinding_system.h"
 #include "engine/physics/oriented_box.h"
 #include "engine/world/world.h"
 #include "game/content/level_waiting.h"
@@ -51,14 +55,17 @@ void add_settling(Json& script) {
     script.push_back(idle_step());
 }
 
-// Whether a level that has gone idle after a move is sure to stay as it is
-// until the player moves again, so that the settling time would change
-// nothing the search reads. What happens without the player after idle
-// comes of a fight or of the level being decided: the hero's attack and
-// failed animations, a celebration, the result screen. None of that can be
-// under way while the level is undecided, the hero stands outside a fight
-// with no handler waiting for its animation, and the level takes touches.
-// Line levels have no towers, the one thing that hurts a standing hero.
+// Whether the level, a frame after a move, is sure to stay as it is until
+// the player moves again, so that the rest of the wait for idle and the
+// settling time would change nothing the search reads. The level takes
+// touches again only once the move's planning has found nothing to set off
+// for or the hero's walk and fights are over; what can still happen then
+// without the player comes of a fight or of the level being decided: the
+// hero's attack and failed animations, a celebration, a pickup's
+// animation, the result screen. None of that is under way while the level
+// is undecided, the hero stands outside a fight with no handler waiting
+// for its animation, and the level takes touches. Line levels have no
+// towers, the one thing that hurts a standing hero.
 bool nothing_pending(engine::World& world) {
     GameController* level = GameController::instance.get();
     PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
@@ -229,11 +236,20 @@ std::string in_forked_copy(const std::function<std::string()>& work) {
 class LevelRun {
   public:
     LevelRun(const std::filesystem::path& file, const SolverOptions& options)
-        : run_(sim_options(file, options), trace_) {}
+        : run_(sim_options(file, options), trace_) {
+        if (engine::World* world = run_.world()) prepare_copies(*world);
+    }
 
     // Plays the steps; false on a fault (`fault()`).
     bool play(const Json& script) {
         run_.play(script);
+        absorb();
+        return run_.outcome().exit_code == kRunFinished;
+    }
+
+    // The same, ending as soon as `stop` answers true after a frame of a wait.
+    bool play_until(const Json& script, std::function<bool()> stop) {
+        run_.play_until(script, std::move(stop));
         absorb();
         return run_.outcome().exit_code == kRunFinished;
     }
@@ -258,6 +274,31 @@ class LevelRun {
     }
 
   private:
+    // What every forked copy would otherwise do again for itself, and forget
+    // when it ends, is done once here: the rigs of the figures a copy may
+    // show (a soldier joining the squad, the result banners) are read into
+    // the world's cache, and the searches of enemies chasing the hero,
+    // asked again every physics step, are remembered. Neither changes what
+    // a run does: a rig read later is the same rig, a remembered path the
+    // same path. Only rigs that read without an error are cached, so that
+    // a broken one still logs its errors when the run first shows it.
+    static void prepare_copies(engine::World& world) {
+        world.service<engine::PathfindingSystem>().remember_searches(true);
+        const std::filesystem::path folder = world.resources().path_of("figures");
+        std::error_code error;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        }
+        std::sort(names.begin(), names.end());
+        auto& rigs = world.service<engine::FigureRigLibrary>();
+        for (const std::string& name : names) {
+            const std::string path = engine::FigureRigLibrary::path_of(name);
+            const std::optional<std::string> text = world.resources().read_text(path);
+            if (text && engine::read_rig(*text, path, name).ok()) rigs.rig(name);
+        }
+    }
+
     void absorb() {
         read_trace(trace_.str(), ropes_, end_);
         trace_.str("");
@@ -553,11 +594,11 @@ class Search {
                     running.emplace_back(to_play[next++], start_forked_copy([&] {
                                              Json script = Json::array();
                                              add_move(script, move);
-                                             Json settling = Json::array();
-                                             add_settling(settling);
-                                             if (level_run_->play(script) && level_run_->world() != nullptr &&
-                                                 !nothing_pending(*level_run_->world()))
-                                                 level_run_->play(settling);
+                                             add_settling(script);
+                                             level_run_->play_until(script, [this] {
+                                                 engine::World* world = level_run_->world();
+                                                 return world != nullptr && nothing_pending(*world);
+                                             });
                                              return to_json(level_run_->end()).dump();
                                          }));
                 }
