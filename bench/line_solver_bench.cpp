@@ -1,10 +1,11 @@
-// Times the line solver on every shipped line level at its default depth:
+// Times the line solver on the ten first line levels at depth 3:
 // the resumed search (each sequence's shared moves played once, the next
 // moves tried in forked copies) against playing every sequence from the
 // level's start, as the solver did first; and checks that the resumed search
 // prints the answers recorded from the first solver
-// (tests/data/line_solver/depth3_answers.json) for every level whose file
-// is unchanged since.
+// (tests/data/line_solver/depth3_answers.json). The levels are the copies
+// kept beside the record (tests/data/line_solver/depth3/), not the shipped
+// ones, which are remade: the record holds for these files only.
 //
 //   line_solver_bench [--new-only] [LEVEL_FILE...]
 //
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path source = QUILLON_SOURCE_DIR;
     if (files.empty()) {
-        for (const auto& entry : std::filesystem::directory_iterator(source / "content" / "levels")) {
+        const std::filesystem::path kept = source / "tests" / "data" / "line_solver" / "depth3";
+        for (const auto& entry : std::filesystem::directory_iterator(kept)) {
             const std::string name = entry.path().filename().string();
             if (name.rfind("map_1_", 0) == 0 && entry.path().extension() == ".json")
                 files.push_back(entry.path());

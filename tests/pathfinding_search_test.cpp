@@ -304,3 +304,50 @@ TEST(PathRequests, ARequestRunsOnTheGridUnderItsStart) {
 }
 
 }  // namespace
+
+// Remembered searches answer exactly what a new search would, through walls
+// put up and taken down between requests that repeat, and skip the search
+// when they may.
+TEST(PathSearch, RememberedSearchesAnswerAsNewOnesAcrossGridChanges) {
+    std::mt19937 random(11);
+    const int width = 16, depth = 12;
+    Drawing map(static_cast<std::size_t>(depth), std::string(static_cast<std::size_t>(width), '.'));
+    for (std::string& row : map) {
+        for (char& c : row) c = std::uniform_int_distribution<int>(0, 99)(random) < 25 ? '#' : '.';
+    }
+    Grid fresh(map);
+    Grid remembering(map);
+    remembering.system.remember_searches(true);
+    const auto random_point = [&] {
+        return GridPoint{std::uniform_int_distribution<int>(0, width - 1)(random),
+                         std::uniform_int_distribution<int>(0, depth - 1)(random)};
+    };
+    // A few starts and targets asked for again and again, as chasers do.
+    std::vector<GridPoint> starts, targets;
+    for (int i = 0; i < 5; ++i) {
+        starts.push_back(random_point());
+        targets.push_back(random_point());
+    }
+    for (int request = 0; request < 400; ++request) {
+        if (request % 25 == 24) {
+            const GridPoint wall = random_point();
+            const bool open = !fresh.graph.walkable(fresh.graph.node(wall));
+            fresh.graph.set_walkable(fresh.graph.node(wall), open);
+            remembering.graph.set_walkable(remembering.graph.node(wall), open);
+        }
+        // Each request four times running.
+        const std::size_t turn = static_cast<std::size_t>(request / 4);
+        const GridPoint from = starts[turn % 5];
+        std::vector<Vec3> to{fresh.at(targets[turn / 5 % 5])};
+        if (turn % 3 == 0) to.push_back(fresh.at(targets[turn % 4]));
+        SCOPED_TRACE(testing::Message() << "request " << request);
+        const Path want = fresh.find(fresh.at(from), to);
+        const Path got = remembering.find(remembering.at(from), to);
+        EXPECT_EQ(got.points, want.points);
+        EXPECT_EQ(got.reached, want.reached);
+        EXPECT_EQ(got.target, want.target);
+        EXPECT_EQ(got.start_moved, want.start_moved);
+    }
+    // Only searches that reach a target are remembered; a cut-off target is searched again.
+    EXPECT_LT(remembering.system.expanded_nodes(), fresh.system.expanded_nodes() * 3 / 4);
+}

@@ -104,6 +104,7 @@ std::uint8_t link_mask(const std::uint8_t* row, const std::uint8_t* up, const st
 }  // namespace
 
 void GridGraph::update_links(GridPoint p) {
+    ++link_changes_;
     const int w = width();
     const std::uint8_t* row = walkable_.data() + static_cast<std::size_t>(p.y) * w;
     const std::uint8_t* up = p.y + 1 < depth() ? row + w : blank_row_.data();
@@ -112,6 +113,7 @@ void GridGraph::update_links(GridPoint p) {
 }
 
 void GridGraph::update_all_links() {
+    ++link_changes_;
     // The same as update_links on every node, without a branch per neighbour
     // away from the side edges: after a scan the walls lie at random, and
     // mispredicted branches would cost more than all the arithmetic.

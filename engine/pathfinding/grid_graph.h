@@ -90,6 +90,10 @@ class GridGraph {
     void scan(PhysicsWorld& physics);
     // Finished scans, for callers that cache what they derived from the grid.
     std::uint64_t scan_count() const { return scan_count_; }
+    // Counts every change of the links, which are all a search reads of the
+    // grid: two searches between the same nodes with no change in between
+    // find the same path.
+    std::uint64_t link_changes() const { return link_changes_; }
 
     struct Direction {
         int dx;
@@ -112,6 +116,7 @@ class GridGraph {
     std::vector<std::uint8_t> blank_row_;  // beyond the top and bottom edges
     GridScan scan_;
     std::uint64_t scan_count_ = 0;
+    std::uint64_t link_changes_ = 0;
     // Regions are labelled when first asked for after a change.
     mutable std::vector<int> regions_;
     mutable std::vector<int> flood_;

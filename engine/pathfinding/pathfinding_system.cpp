@@ -58,6 +58,28 @@ PathfindingSystem::Entry* PathfindingSystem::entry_for(Vec2 point) {
     return &entries_.front();
 }
 
+int PathfindingSystem::search(Entry& entry, int start, Path& out) {
+    const GridGraph& graph = *entry.graph;
+    if (!remember_) return entry.search.search(graph, start, goals_, out);
+    const std::uint64_t changes = graph.link_changes();
+    for (const Remembered& known : entry.remembered) {
+        if (known.link_changes == changes && known.start == start && known.goals == goals_) {
+            out.points = known.points;
+            return known.goal;
+        }
+    }
+    const int goal = entry.search.search(graph, start, goals_, out);
+    if (entry.remembered.size() < kRemembered) entry.remembered.emplace_back();
+    Remembered& slot = entry.remembered[entry.next_slot];
+    entry.next_slot = (entry.next_slot + 1) % kRemembered;
+    slot.link_changes = changes;
+    slot.start = start;
+    slot.goals = goals_;
+    slot.points = out.points;
+    slot.goal = goal;
+    return goal;
+}
+
 void PathfindingSystem::find_path(Vec3 from, Vec3 to, Path& out) {
     find_path(from, std::span<const Vec3>(&to, 1), out);
 }
@@ -88,7 +110,7 @@ void PathfindingSystem::find_path(Vec3 from, std::span<const Vec3> targets, Path
         }
     }
     if (!goals_.empty()) {
-        const int goal = entry->search.search(graph, start, goals_, out);
+        const int goal = search(*entry, start, out);
         out.target = goal_targets_[static_cast<std::size_t>(goal)];
         out.reached = true;
         return;

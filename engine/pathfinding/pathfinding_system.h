@@ -61,11 +61,30 @@ class PathfindingSystem : public WorldService {
     // Nodes expanded by the searches on the grids there are now (see PathSearch).
     std::uint64_t expanded_nodes() const;
 
+    // Remembers the last few searches of each grid and answers a request
+    // between the same nodes on unchanged links from memory: the same path,
+    // without the search. Off by default (the benchmarks time the searches);
+    // the line solver turns it on, whose chasing enemies ask for the same
+    // path every physics step.
+    void remember_searches(bool on) { remember_ = on; }
+
   private:
+    // A search's answer: the nodes' centres and the goal reached.
+    struct Remembered {
+        std::uint64_t link_changes = 0;
+        int start = GridGraph::kNoNode;
+        std::vector<int> goals;
+        std::vector<Vec3> points;
+        int goal = -1;
+    };
+    static constexpr std::size_t kRemembered = 8;
     struct Entry {
         std::unique_ptr<GridGraph> graph;
         PathSearch search;
+        std::vector<Remembered> remembered{};
+        std::size_t next_slot = 0;
     };
+    int search(Entry& entry, int start, Path& out);
     Entry* entry_for(Vec2 point);
     Path& scratch_path();
 
@@ -75,6 +94,7 @@ class PathfindingSystem : public WorldService {
     std::vector<int> goal_targets_;  // their indexes among the targets
     // One path per nesting level of request_path, kept for their memory.
     std::deque<Path> scratch_;
+    bool remember_ = false;
     std::size_t depth_ = 0;
 };
 

@@ -314,13 +314,28 @@ std::vector<SceneObject*> World::find_all_with_tag(std::string_view tag) const {
 }
 
 Camera* World::main_camera() const {
+    // The cameras in scene order, as find_components<Camera>() lists them,
+    // but without the list: the walk stops at the tagged one, which the
+    // pointer asks for every frame of a drag.
     Camera* first = nullptr;
-    for (Camera* camera : find_components<Camera>()) {
-        if (!camera->enabled()) continue;
-        if (camera->object().compare_tag("MainCamera")) return camera;
-        if (first == nullptr) first = camera;
+    Camera* tagged = nullptr;
+    const auto visit = [&](const SceneObject& o) {
+        if (tagged != nullptr || !o.active_in_hierarchy()) return false;
+        for (Camera* camera : o.get_components<Camera>()) {
+            if (!camera->enabled()) continue;
+            if (camera->object().compare_tag("MainCamera")) {
+                tagged = camera;
+                return false;
+            }
+            if (first == nullptr) first = camera;
+        }
+        return true;
+    };
+    for (const ObjectRef& root : roots_) {
+        if (tagged != nullptr) break;
+        if (const SceneObject* r = root.get()) r->visit_subtree(visit);
     }
-    return first;
+    return tagged != nullptr ? tagged : first;
 }
 
 // ---- Scenes ----------------------------------------------------------------

@@ -137,7 +137,13 @@ void ScriptPlayer::wait_until(RunGoal goal, const std::string& where) {
                            seconds_text(options_.max_seconds) + " s");
         }
         frame();
+        if (stop_now()) return;
     }
+}
+
+bool ScriptPlayer::stop_now() {
+    if (!stopped_ && stop_ && stop_()) stopped_ = true;
+    return stopped_;
 }
 
 void ScriptPlayer::wait(double seconds, const std::string& where) {
@@ -150,11 +156,13 @@ void ScriptPlayer::wait(double seconds, const std::string& where) {
                            seconds_text(options_.max_seconds) + " s");
         }
         frame();
+        if (stop_now()) return;
     }
 }
 
 void ScriptPlayer::play(const std::vector<ScriptStep>& steps, const std::string& label) {
-    for (std::size_t i = 0; i < steps.size(); ++i) play(steps[i], label + " " + std::to_string(i));
+    for (std::size_t i = 0; i < steps.size() && !stopped_; ++i)
+        play(steps[i], label + " " + std::to_string(i));
 }
 
 void ScriptPlayer::play(const ScriptStep& step, const std::string& where) {

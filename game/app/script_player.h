@@ -48,6 +48,15 @@ class ScriptPlayer {
     void wait(double seconds, const std::string& where);
     void frame();
 
+    // Asked after every frame of a wait: once it answers true, the wait and
+    // the rest of the steps are not played (`stopped`), for a caller that
+    // knows nothing more can come of them. None: every step is played.
+    void set_stop(std::function<bool()> stop) {
+        stop_ = std::move(stop);
+        stopped_ = false;
+    }
+    bool stopped() const { return stopped_; }
+
     // What the world shows now goes into the trace (after a scene load).
     void observe();
     bool reached(RunGoal goal) const;
@@ -65,6 +74,7 @@ class ScriptPlayer {
     void press_button(const std::string& path, const std::string& where);
     void drag(const std::string& from, const std::string& to, const std::string& where);
     void snapshot(const std::string& label);
+    bool stop_now();
 
     engine::World& world_;
     engine::UiPointer& pointer_;
@@ -73,6 +83,8 @@ class ScriptPlayer {
     WorldWatcher watcher_;
     double started_ = 0.0;
     int quiet_frames_ = 0;
+    std::function<bool()> stop_;
+    bool stopped_ = false;
 };
 
 // Reads a script file; RunError when it cannot be read or is no script.

@@ -230,6 +230,14 @@ bool SimSession::reached(RunGoal goal) const {
     return simulation_->player().reached(goal);
 }
 
+void SimSession::set_stop(std::function<bool()> stop) {
+    simulation_->player().set_stop(std::move(stop));
+}
+
+bool SimSession::stopped() const {
+    return simulation_->player().stopped();
+}
+
 void SimSession::write_end() {
     simulation_->write_end();
 }

@@ -89,6 +89,11 @@ class SimSession {
     void play(const ScriptStep& step, const std::string& where);
     // Whether the goal is reached now (docs/runner.md, wait_until).
     bool reached(RunGoal goal) const;
+    // Asked after every frame of a wait: once it answers true, that wait and
+    // every later step play nothing (`stopped`), for a driver that knows
+    // nothing more can come of them. None: every step plays.
+    void set_stop(std::function<bool()> stop);
+    bool stopped() const;
     // The trace's end line.
     void write_end();
     engine::World& world();

@@ -33,6 +33,8 @@ class HeroAnimation : public HeroPart {
     // calls stop_listening() first.
     void then_when_complete(HeroHandler handler);
     void stop_listening();
+    // Whether a handler waits for the animation playing now to complete.
+    bool listening() const { return completion_token_ != 0; }
     // A clone never takes over its original's subscription.
     void forget_subscription() { completion_token_ = 0; }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <deque>
@@ -15,11 +16,15 @@
 #include <utility>
 
 #include "engine/core/scene_object.h"
+#include "engine/figures/figure_rig_library.h"
+#include "engine/figures/rig_reader.h"
 #include "engine/json/record.h"
 #include "engine/pathfinding/grid_graph.h"
 #include "engine/pathfinding/path_grid.h"
+#include "engine/pathfinding/pathfinding_system.h"
 #include "engine/physics/oriented_box.h"
 #include "engine/world/world.h"
+#include "game/content/level_waiting.h"
 #include "game/content/line_level_geometry.h"
 #include "game/content/sim_script.h"
 #include "game/content/simulation.h"
@@ -50,6 +55,26 @@ void add_move(Json& script, const RopeMove& move) {
 void add_settling(Json& script) {
     script.push_back(Json{{"wait", kSettleSeconds}});
     script.push_back(idle_step());
+}
+
+// Whether the level, a frame after a move, is sure to stay as it is until
+// the player moves again, so that the rest of the wait for idle and the
+// settling time would change nothing the search reads. The level takes
+// touches again only once the move's planning has found nothing to set off
+// for or the hero's walk and fights are over; what can still happen then
+// without the player comes of a fight or of the level being decided: the
+// hero's attack and failed animations, a celebration, a pickup's
+// animation, the result screen. None of that is under way while the level
+// is undecided, the hero stands outside a fight with no handler waiting
+// for its animation, and the level takes touches. Line levels have no
+// towers, the one thing that hurts a standing hero.
+bool nothing_pending(engine::World& world) {
+    GameController* level = GameController::instance.get();
+    PlayerController* hero = level != nullptr ? level->player.get() : nullptr;
+    if (hero == nullptr || level->game_type != GameType::LINE) return false;
+    if (level->over_ || level->is_win || !level->can_touch) return false;
+    if (hero->fight_in_line || hero->animation().listening()) return false;
+    return level_waits_for_player(world);
 }
 
 // The whole script of a sequence: wait for the level, each move followed by
@@ -214,6 +239,7 @@ class LevelRun {
   public:
     LevelRun(const std::filesystem::path& file, const SolverOptions& options) {
         guarded([&] { session_.emplace(sim_options(file, options), trace_); });
+        if (session_) prepare_copies(session_->world());
     }
 
     // Plays the steps; false on a fault (`fault()`).
@@ -221,12 +247,21 @@ class LevelRun {
         if (fault_.empty()) {
             guarded([&] {
                 const std::vector<ScriptStep> steps = read_script(script, "script");
-                for (std::size_t i = 0; i < steps.size(); ++i)
+                for (std::size_t i = 0; i < steps.size() && !session_->stopped(); ++i)
                     session_->play(steps[i], "step " + std::to_string(i));
             });
         }
         absorb();
         return fault_.empty();
+    }
+
+    // The same, ending as soon as `stop` answers true after a frame of a wait.
+    bool play_until(const Json& script, std::function<bool()> stop) {
+        if (!session_) return play(script);
+        session_->set_stop(std::move(stop));
+        const bool played = play(script);
+        session_->set_stop(nullptr);
+        return played;
     }
 
     engine::World* world() { return session_ ? &session_->world() : nullptr; }
@@ -253,6 +288,31 @@ class LevelRun {
             work();
         } catch (const std::exception& e) {
             fault_ = e.what();
+        }
+    }
+
+    // What every forked copy would otherwise do again for itself, and forget
+    // when it ends, is done once here: the rigs of the figures a copy may
+    // show (a soldier joining the squad, the result banners) are read into
+    // the world's cache, and the searches of enemies chasing the hero,
+    // asked again every physics step, are remembered. Neither changes what
+    // a run does: a rig read later is the same rig, a remembered path the
+    // same path. Only rigs that read without an error are cached, so that
+    // a broken one still logs its errors when the run first shows it.
+    static void prepare_copies(engine::World& world) {
+        world.service<engine::PathfindingSystem>().remember_searches(true);
+        const std::filesystem::path folder = world.resources().path_of("figures");
+        std::error_code error;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        }
+        std::sort(names.begin(), names.end());
+        auto& rigs = world.service<engine::FigureRigLibrary>();
+        for (const std::string& name : names) {
+            const std::string path = engine::FigureRigLibrary::path_of(name);
+            const std::optional<std::string> text = world.resources().read_text(path);
+            if (text && engine::read_rig(*text, path, name).ok()) rigs.rig(name);
         }
     }
 
@@ -553,7 +613,10 @@ class Search {
                                              Json script = Json::array();
                                              add_move(script, move);
                                              add_settling(script);
-                                             level_run_->play(script);
+                                             level_run_->play_until(script, [this] {
+                                                 engine::World* world = level_run_->world();
+                                                 return world != nullptr && nothing_pending(*world);
+                                             });
                                              return to_json(level_run_->end()).dump();
                                          }));
                 }
