@@ -15,12 +15,14 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/json/record.h"
@@ -65,10 +67,16 @@ double cpu_seconds() {
            seconds(children.ru_stime);
 }
 
+double wall_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 double seconds_to_solve(const std::filesystem::path& file, const Quillon::LineLevelFile& level,
-                        const SolverOptions& options, Solution& solution) {
+                        const SolverOptions& options, Solution& solution, double* wall = nullptr) {
     const double start = cpu_seconds();
+    const double wall_start = wall_seconds();
     solution = Quillon::line_solver::solve(file, level, options);
+    if (wall != nullptr) *wall += wall_seconds() - wall_start;
     return cpu_seconds() - start;
 }
 
@@ -109,6 +117,7 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|\n");
     double old_total = 0.0;
     double new_total = 0.0;
+    double old_wall = 0.0;
     bool all_same = true;
     for (const std::filesystem::path& file : files) {
         const std::string name = file.stem().string();
@@ -132,7 +141,7 @@ int main(int argc, char** argv) {
         char ratio[32] = "-";
         if (!new_only) {
             Solution before;
-            const double old_seconds = seconds_to_solve(file, level, replayed, before);
+            const double old_seconds = seconds_to_solve(file, level, replayed, before, &old_wall);
             old_total += old_seconds;
             std::snprintf(old_text, sizeof old_text, "%.2f", old_seconds);
             std::snprintf(ratio, sizeof ratio, "%.1fx", old_seconds / new_seconds);
@@ -143,5 +152,25 @@ int main(int argc, char** argv) {
     }
     if (!new_only)
         std::printf("| all | | | %.1f | %.1f | %.1fx | |\n", old_total, new_total, old_total / new_total);
+
+    // What a generator filtering candidates waits for: the wall-clock time of
+    // the whole set, the next moves tried side by side.
+    SolverOptions side_by_side;
+    side_by_side.jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    double jobs_wall = 0.0;
+    for (const std::filesystem::path& file : files) {
+        const Quillon::LineLevelFile level = Quillon::read_line_level_file(file, file.string());
+        Solution now;
+        seconds_to_solve(file, level, side_by_side, now, &jobs_wall);
+        const auto recorded = record["levels"].find(file.stem().string());
+        if (recorded != record["levels"].end() &&
+            (*recorded)["file_fnv1a"].get<std::string>() == fnv1a(read_file(file))) {
+            const std::string all = Quillon::line_solver::answers_text(now, file.stem().string(), true);
+            all_same = all_same && (*recorded)["all_fnv1a"].get<std::string>() == fnv1a(all);
+        }
+    }
+    std::printf("\nWall-clock, all levels: resumed with %d jobs %.1f s", side_by_side.jobs, jobs_wall);
+    if (!new_only) std::printf(" against %.1f s from the start (%.1fx)", old_wall, old_wall / jobs_wall);
+    std::printf("; answers %s\n", all_same ? "the same" : "DIFFERENT");
     return all_same ? 0 : 1;
 }
