@@ -264,6 +264,17 @@ Generated generate_line(const Json& recipe, std::uint64_t seed, const GeneratorO
             if (options.verbose) std::cerr << name << " #" << k << ": refused: " << e.what() << "\n";
             continue;
         }
+        // A recipe that wants a long win first looks one move short of it,
+        // a search far cheaper than the full one: a win there refuses it.
+        if (!fixed && min_moves > 1 && min_moves <= solver.depth) {
+            const LineMeasured shorter = measure_line(file, read, min_moves - 1, solver);
+            if (shorter.fault.empty() && shorter.shortest) {
+                ++out.not_winnable;
+                out.why_none = "a win shorter than " + std::to_string(min_moves) + " moves";
+                if (options.verbose) std::cerr << name << " #" << k << ": " << out.why_none << "\n";
+                continue;
+            }
+        }
         const LineMeasured measured = measure_line(file, read, solver.depth, solver);
         // A run the game cannot finish (a thing under the HUD, a hero that
         // never settles) refuses the candidate, not the recipe.
@@ -292,6 +303,23 @@ Generated generate_line(const Json& recipe, std::uint64_t seed, const GeneratorO
         if (!fixed) {
             level["solution"] = *measured.shortest;
             add_hint(level, recipe);
+            // The file as written, hint and all, through the game's checks:
+            // the reader's, and a run of the game itself, whose loader keeps
+            // every thing clear of the HUD and of the hint's text.
+            try {
+                if (!write_text(file, level_text(level))) {
+                    out.why_none = file.string() + ": cannot be written";
+                    return out;
+                }
+                check_level_file(name, file);
+                const LineMeasured played =
+                    measure_line(file, read_line_level_file(file, file.string()), 1, solver);
+                if (!played.fault.empty()) throw engine::SceneError(played.fault);
+            } catch (const engine::SceneError& e) {
+                out.why_none = std::string("the game refuses it: ") + e.what();
+                if (options.verbose) std::cerr << name << " #" << k << ": " << out.why_none << "\n";
+                continue;
+            }
         }
         out.level = level;
         out.measures = measured.measures;
