@@ -30,6 +30,7 @@
 // programs read them.
 int quillon_level_solver_main(int argc, char** argv);
 int quillon_line_solver_main(int argc, char** argv);
+int quillon_level_generator_main(int argc, char** argv);
 
 namespace Quillon::fuzz {
 
@@ -228,7 +229,8 @@ void solver_command_line(Bytes data) {
     const NamedInput input = split_named(data);
     std::vector<std::string> arguments = lines_of(input.body);
     const bool line = input.name == "line-solver";
-    arguments.insert(arguments.begin(), line ? "line-solver" : "level-solver");
+    const bool generator = input.name == "level-generator";
+    arguments.insert(arguments.begin(), generator ? "level-generator" : line ? "line-solver" : "level-solver");
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -236,7 +238,13 @@ void solver_command_line(Bytes data) {
     const QuietStreams quiet;
     // The status is the program's own answer, whatever the arguments.
     const int argc = static_cast<int>(arguments.size());
-    line ? quillon_line_solver_main(argc, argv.data()) : quillon_level_solver_main(argc, argv.data());
+    if (generator) {
+        quillon_level_generator_main(argc, argv.data());
+    } else if (line) {
+        quillon_line_solver_main(argc, argv.data());
+    } else {
+        quillon_level_solver_main(argc, argv.data());
+    }
 }
 
 void play_level(Bytes data) {

@@ -35,7 +35,7 @@ void player_record(Bytes data);        // the player record stored in it under "
 void runner_script(Bytes data);        // "[SCENE]", then a runner script
 void sim_command_line(Bytes data);     // quillon-sim's arguments, one a line
 void app_command_line(Bytes data);     // the desktop app's arguments, one a line
-void solver_command_line(Bytes data);  // "level-solver" or "line-solver", then its arguments
+void solver_command_line(Bytes data);  // "level-solver", "line-solver" or "level-generator", then its arguments
 void play_level(Bytes data);           // "0" or "1" (the mode), then a level played for seconds
 
 struct Harness {

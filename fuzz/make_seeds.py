@@ -131,7 +131,9 @@ def seeds():
     out["solver_command_line"] = [
         b"level-solver\n--check\n--all\nmap_0_0.json", b"line-solver\n--depth\n2\n--check\nlevels/map_1_0.json",
         b"level-solver\n--tip-script\nx.json", b"line-solver\n--seed\n18446744073709551615\n--all\na.json",
-        b"level-solver\n--help", b"line-solver\n--content\nc\n--depth=0\nx.json"]
+        b"level-solver\n--help", b"line-solver\n--content\nc\n--depth=0\nx.json",
+        b"level-generator\n--seed\n4\n-o\nout.json\nrecipe.json", b"level-generator\n--campaign\nc.json\n--only\nmap_0_1",
+        b"level-generator\n--help"]
     return out
 
 
@@ -169,7 +171,7 @@ def dictionary(harness, corpus):
     tokens = set(NUMBERS)
     if harness.endswith("command_line"):
         tokens.update(option_names())
-        tokens.update(["level-solver", "line-solver", "map_0_0", "map_1_0", "Main", "start", "won", "failed",
+        tokens.update(["level-solver", "line-solver", "level-generator", "--campaign", "--only", "--out", "map_0_0", "map_1_0", "Main", "start", "won", "failed",
                        "idle", "slow", "no-reward", "no-fill", "init-fail", "eu", "success", "failure", "cancelled"])
     else:
         keys = set()
