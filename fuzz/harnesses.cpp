@@ -230,7 +230,9 @@ void solver_command_line(Bytes data) {
     std::vector<std::string> arguments = lines_of(input.body);
     const bool line = input.name == "line-solver";
     const bool generator = input.name == "level-generator";
-    arguments.insert(arguments.begin(), generator ? "level-generator" : line ? "line-solver" : "level-solver");
+    arguments.insert(arguments.begin(), generator ? "level-generator"
+                                        : line    ? "line-solver"
+                                                  : "level-solver");
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
