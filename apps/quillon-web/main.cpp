@@ -18,6 +18,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/ui_layout.h"
 #include "engine/render/ui_pointer.h"
+#include "engine/ui/button.h"
 #include "engine/world/world.h"
 #include "game/app/game_app.h"
 #include "game/content/level_waiting.h"
@@ -145,6 +146,19 @@ class WebGame {
         return point_text_;
     }
 
+    // Whether a tap at the middle of the shown object at `path` reaches a
+    // button of that object now: false while it is hidden or still coming
+    // in (the start screen's button takes taps once its entrance is played).
+    bool answers(const std::string& path) {
+        const engine::SceneObject* object = world_->find(path);
+        if (object == nullptr) return false;
+        const engine::ScreenLayout layout = app_->pointer().layout();
+        const std::optional<engine::Vec2> at = engine::ui_centre_of(*world_, layout, *object);
+        if (!at) return false;
+        const engine::Button* button = engine::button_at(*world_, layout, *at);
+        return button != nullptr && &button->object() == object;
+    }
+
   private:
     double now() const { return world_ ? world_->clock().time() : 0.0; }
 
@@ -197,6 +211,10 @@ EMSCRIPTEN_KEEPALIVE const char* quillon_web_trace() {
 
 EMSCRIPTEN_KEEPALIVE const char* quillon_web_state() {
     return game != nullptr ? game->state().c_str() : "null";
+}
+
+EMSCRIPTEN_KEEPALIVE int quillon_web_answers(const char* path) {
+    return game != nullptr && game->answers(path) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quillon_web_screen_point(const char* path) {

@@ -127,6 +127,32 @@ async function loading_screen(page) {
   });
 }
 
+// Every content file the game opens or looks up that is not in the file
+// system (its pack not there yet), and every picture the painter had to
+// wait for: a scene must never start before its content.
+async function watch_content(page) {
+  await page.addInitScript(() => {
+    window.quillonAbsent = [];
+    const hook = setInterval(() => {
+      const FS = window.Module && window.Module.FS;
+      if (!FS) return;
+      clearInterval(hook);
+      for (const name of ['open', 'stat']) {
+        const original = FS[name];
+        FS[name] = function (file) {
+          try {
+            return original.apply(this, arguments);
+          } catch (e) {
+            if (String(file).startsWith('/content/')) window.quillonAbsent.push(String(file));
+            throw e;
+          }
+        };
+      }
+    }, 1);
+  });
+  return () => page.evaluate(() => window.quillonAbsent.concat(window.Module.quillonContent.missed.map((s) => 'picture ' + s)));
+}
+
 // Console errors but the "Failed to load resource" of a 404, which
 // network().missing() checks by address.
 const not_a_404 = (errors) => errors.filter((e) => !/Failed to load resource: .*404/.test(e));
@@ -145,6 +171,7 @@ async function win_first_level(page) {
 test('on a slow phone network the loading screen shows, the start screen and level 1 come within budget, and the level is won', async () => {
   const { context, page, errors } = await phone();
   const net = await network(page, SLOW);
+  const absent = await watch_content(page);
   await page.goto(server.url, { waitUntil: 'commit' });
 
   // The page's own screen, before the program: the game's name, Chinese
@@ -176,9 +203,14 @@ test('on a slow phone network the loading screen shows, the start screen and lev
   assert.ok(screenshot, 'a screenshot of the loading screen');
   assert.ok(first_frame <= 3000, `the start screen's first frame came at ${first_frame.toFixed(0)} ms on the slow link`);
 
-  const bytes_start = await tap_towards(page, net, 'Canvas/start screen/btnStart', 'Main');
+  // Interactive: a tap on the start button reaches it (its entrance played).
+  const interactive = await until(page, 'the start button taking taps', () =>
+    window.quillon.answers('Canvas/start screen/btnStart') && performance.now());
+  const bytes_start = net.bytes();
+  console.log(`start screen interactive: ${interactive.toFixed(0)} ms`);
   console.log(`bytes before start screen: ${bytes_start}`);
-  assert.ok(bytes_start <= 350 * KB, `${bytes_start} bytes before the start screen took a tap`);
+  assert.ok(bytes_start <= 350 * KB, `${bytes_start} bytes before the start screen took taps`);
+  await tap_towards(page, net, 'Canvas/start screen/btnStart', 'Main');
 
   await until(page, 'the menu', () => window.quillon.state().scene === 'Main');
   // The menu fetches the next level ahead; the tap then waits for what is
@@ -198,6 +230,7 @@ test('on a slow phone network the loading screen shows, the start screen and lev
   await page.screenshot({ path: path.join(shots, 'slow-level.png') });
 
   await win_first_level(page);
+  assert.deepEqual(await absent(), [], 'the game found every file it looked for');
   assert.deepEqual(net.missing(), []);
   assert.deepEqual(not_a_404(errors), []);
   await context.close();
