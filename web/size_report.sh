@@ -25,5 +25,5 @@ for file in index.html quillon.js quillon.wasm content/start.pack content/menu.p
   row "$file" "$file"
 done
 row "content/seasons (4)" content/spring.pack content/summer.pack content/autumn.pack content/winter.pack
-row "content/level/ ($(ls content/level | wc -l))" content/level/*.pack
+row "content/level/ ($(ls content/level/*.pack | wc -l))" content/level/*.pack
 printf '%-22s %9d bytes  %9d gzipped  %9d brotli\n' "total" "$total" "$ztotal" "$btotal"

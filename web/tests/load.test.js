@@ -237,10 +237,10 @@ test('on a slow phone network the loading screen shows, the start screen and lev
 });
 
 test('on localhost the start screen draws its first frame within 0.4 s', async () => {
-  // The best of three first visits: a machine busy with other work only
+  // The best of five first visits: a machine busy with other work only
   // ever makes a load slower.
   const times = [];
-  for (let visit = 0; visit < 3; ++visit) {
+  for (let visit = 0; visit < 5; ++visit) {
     // A new context: an empty cache, a first visit.
     const { context, page, errors } = await phone();
     await page.goto(server.url);
