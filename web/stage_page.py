@@ -150,7 +150,6 @@ def write_manifest(folder, assets):
         "scope": "./",
         "id": "./",
         "display": "fullscreen",
-        "display_override": ["fullscreen", "standalone"],
         "orientation": "portrait",
         "theme_color": THEME,
         "background_color": BACKGROUND,
