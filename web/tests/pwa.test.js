@@ -142,6 +142,13 @@ test('installable, and after the first visit the game starts and plays offline',
   await page.reload();
   await first_frame(page);
   assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker controls the page');
+  // Chromium's own verdict: the manifest parses, and nothing keeps the page
+  // from being installed but the test's private browsing.
+  const cdp = await context.newCDPSession(page);
+  assert.deepEqual((await cdp.send('Page.getAppManifest')).errors, []);
+  const refusals = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors.map((e) => e.errorId);
+  assert.deepEqual(refusals.filter((e) => e !== 'in-incognito'), [], 'installable');
+  await cdp.detach();
 
   // No network at all: the browser offline and the server gone.
   await context.setOffline(true);
