@@ -108,11 +108,11 @@ def draw_icons(folder):
 
 def clear_own_output(folder):
     """Removes what an earlier staging wrote, so that only the build's files remain."""
-    for path in sorted(folder.rglob("*")):
-        if not path.is_file():
-            continue
-        if path.suffix in COMPRESSED or (path.parent == folder and path.name in UNHASHED):
-            path.unlink()
+    files = sorted(p for p in folder.rglob("*") if p.is_file())
+    # A compressed copy lies beside its file; a build's own .gz does not.
+    copies = [p for p in files if p.suffix in COMPRESSED and p.with_suffix("") in files]
+    for path in copies + [folder / name for name in sorted(UNHASHED) if folder / name in files]:
+        path.unlink()
     for path in sorted(folder.rglob("*")):
         match = HASHED.match(path.name)
         if not path.is_file() or not match or digest(path.read_bytes()) != match["hash"]:
@@ -203,9 +203,7 @@ def write_worker(folder, assets, pages):
 
 
 def compress(folder):
-    for path in sorted(folder.rglob("*")):
-        if not path.is_file() or path.suffix in COMPRESSED:
-            continue
+    for path in sorted(p for p in folder.rglob("*") if p.is_file()):
         data = path.read_bytes()
         # No name and no time in the header: the same file gives the same bytes.
         path.with_name(path.name + ".gz").write_bytes(gzip.compress(data, compresslevel=9, mtime=0))
