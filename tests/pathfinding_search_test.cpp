@@ -174,6 +174,7 @@ struct SightCase {
 // the answers against each other and against Dijkstra.
 void expect_straight_answers(const Drawing& map, const std::vector<SightCase>& cases) {
     Grid fast(map), searching(map);
+    fast.system.remember_searches(false);  // the straight routes are under test, not the memory
     searching.system.use_straight_routes(false);
     for (const SightCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -433,8 +434,8 @@ TEST(PathSearch, RememberedSearchesAnswerAsNewOnesAcrossGridChanges) {
         for (char& c : row) c = std::uniform_int_distribution<int>(0, 99)(random) < 25 ? '#' : '.';
     }
     Grid fresh(map);
+    fresh.system.remember_searches(false);
     Grid remembering(map);
-    remembering.system.remember_searches(true);
     const auto random_point = [&] {
         return GridPoint{std::uniform_int_distribution<int>(0, width - 1)(random),
                          std::uniform_int_distribution<int>(0, depth - 1)(random)};

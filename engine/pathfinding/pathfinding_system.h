@@ -74,9 +74,9 @@ class PathfindingSystem : public WorldService {
 
     // Remembers the last few searches of each grid and answers a request
     // between the same nodes on unchanged links from memory: the same path,
-    // without the search. Off by default (the benchmarks time the searches);
-    // the line solver turns it on, whose chasing enemies ask for the same
-    // path every physics step.
+    // without the search. On by default: a chasing enemy asks every physics
+    // step and stays several steps in one node, while the one it chases
+    // does too. The benchmarks turn it off to time the searches.
     void remember_searches(bool on) { remember_ = on; }
 
   private:
@@ -105,7 +105,7 @@ class PathfindingSystem : public WorldService {
     std::vector<int> goal_targets_;  // their indexes among the targets
     // One path per nesting level of request_path, kept for their memory.
     std::deque<Path> scratch_;
-    bool remember_ = false;
+    bool remember_ = true;
     std::size_t depth_ = 0;
     RequestWatcher watcher_;
     bool straight_routes_ = true;
