@@ -21,16 +21,19 @@ season's levels. The page works out what a scene needs from it: the start
 scene its pack, the other scenes of the build list the menu's too, and a
 level "map_M_N" those, `levels`, its season's and `level/map_M_N`.
 
-usage: pack_content.py CONTENT PAGE_DIR INDEX_HTML [--stamp FILE]
+usage: pack_content.py CONTENT PAGE_DIR INDEX_HTML
 """
 
 import argparse
 import json
 import os
+import re
 import struct
 import sys
 
 SEASONS = ("spring", "summer", "autumn", "winter")
+# A name web/stage_page.py gave: name.<10 hex>.ext.
+HASHED = re.compile(r"\.[0-9a-f]{10}\.[^./]+$")
 
 # What the start scene reads, from the boot (the build list, the sounds it
 # synthesises, the tables the holder loads) to its last picture. Paths or
@@ -123,7 +126,6 @@ def main():
     parser.add_argument("content")
     parser.add_argument("page")
     parser.add_argument("html")
-    parser.add_argument("--stamp")
     args = parser.parse_args()
 
     files = []
@@ -142,12 +144,13 @@ def main():
         size = write_pack(os.path.join(args.page, pack_file(name)), members, args.content)
         if not name.startswith("level/"):
             index["sizes"][name] = size
-    # Packs of an older content that are gone now go too.
+    # Packs of an older content that are gone now go too (the staged,
+    # hashed copies are web/stage_page.py's to clear).
     kept = {os.path.normpath(os.path.join(args.page, pack_file(n))) for n in packs}
     for folder, _, names in os.walk(os.path.join(args.page, "content")):
         for old in names:
             path = os.path.normpath(os.path.join(folder, old))
-            if old.endswith(".pack") and path not in kept:
+            if old.endswith(".pack") and not HASHED.search(old) and path not in kept:
                 os.remove(path)
     with open(os.path.join(args.content, "scenes", "build.json"), encoding="utf-8") as f:
         build = json.load(f)["scenes"]
@@ -165,9 +168,6 @@ def main():
     text = json.dumps(index, ensure_ascii=False, separators=(",", ":"))
     with open(os.path.join(args.page, "index.html"), "w", encoding="utf-8") as f:
         f.write(html.replace(marker, text))
-    if args.stamp:
-        with open(args.stamp, "w") as f:
-            f.write("packed\n")
 
 
 if __name__ == "__main__":
