@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world/world.h"
 
@@ -32,6 +33,15 @@ void rect_of(const SceneObject& object, Vec2& min, Vec2& max) {
 
 Affine scale_about(Vec2 centre, float s) {
     return Affine{s, 0, 0, s, centre.x * (1.0f - s), centre.y * (1.0f - s)};
+}
+
+// A layer over the whole game screen (an upright image covering the
+// viewport) covers what the world fills beside it as well: the extra height
+// of a tall phone, the sides left by its safe insets.
+void fill_screen(UiElement& element, const ScreenLayout& layout) {
+    const Image* image = element.object->get_component<Image>();
+    if (image == nullptr || !image->enabled()) return;
+    grow_over_shown(element.local_to_window, layout, element.rect_min, element.rect_max);
 }
 
 struct CanvasRoot {
@@ -95,6 +105,8 @@ std::vector<UiElement> lay_out_ui(const World& world, const ScreenLayout& layout
             element.canvas_rank = static_cast<int>(rank);
             element.group_alpha = frame.alpha * own_fade(object);
             rect_of(object, element.rect_min, element.rect_max);
+            element.screen_rect_min = element.rect_min;
+            element.screen_rect_max = element.rect_max;
             const Affine in_canvas = world_to_canvas * object.transform().local_to_world();
             Affine press = frame.press;
             if (pressed != nullptr && &pressed->object() == &object) {
@@ -102,6 +114,7 @@ std::vector<UiElement> lay_out_ui(const World& world, const ScreenLayout& layout
                 press = press * scale_about(centre.xy(), kPressedButtonScale);
             }
             element.local_to_window = to_window * press * in_canvas;
+            fill_screen(element, layout);
             elements.push_back(element);
 
             const auto& children = object.transform().children();
