@@ -209,11 +209,13 @@ TEST_F(ScreenFillTest, AWorldBackdropKeepsItsRimsAtTheScreensEdges) {
 
     const DrawList list = draw(kTall);
     const std::vector<const DrawItem*> bands = items_of(list, "back");
-    ASSERT_EQ(bands.size(), 3u) << "a top rim, the stretched middle and a bottom rim";
+    ASSERT_EQ(bands.size(), 3u) << "the stretched middle, then a bottom and a top rim";
     expect_rect(bounds(bands), {{0, 0}, kTall}, "the backdrop covers the screen");
     // 96 window pixels a unit; a rim is 8 % of the shorter side (0.45 units).
     const float rim = 0.45f * 96.0f;
-    expect_rect(bounds({bands[0]}), {{0, kTall.y - rim}, {540, rim}}, "the bottom rim");
+    expect_rect(bounds({bands[0]}), {{0, rim - 1}, {540, kTall.y - 2 * rim + 2}},
+                "the middle, reaching a pixel under each rim");
+    expect_rect(bounds({bands[1]}), {{0, kTall.y - rim}, {540, rim}}, "the bottom rim");
     expect_rect(bounds({bands[2]}), {{0, 0}, {540, rim}}, "the top rim");
     EXPECT_NEAR(bands[2]->polygon[0].uv.y + bands[2]->polygon[2].uv.y, 0.045f, 1e-4f)
         << "the top rim shows the picture's own top rim";

@@ -70,10 +70,14 @@ AdOverlay lay_out_ad_overlay(const AdMediation& adverts, const ScreenLayout& lay
                                              inside(area, 0.52f, 0.57f, 0.34f, 0.08f)};
     }
     if (std::optional<BannerView> view = adverts.banner_view()) {
-        // The banner's pixels are the game screen's.
+        // The banner's pixels are the game screen's; it sits at the edge of
+        // the screen's safe area, across all the game fills, as a phone's
+        // banner would (on a tall phone that is beyond the game screen).
+        const PixelRect& shown = layout.shown;
         const float height = std::clamp(static_cast<float>(view->height) * layout.scale, 1.0f, area.size.y);
-        const float top = view->at_top ? area.position.y : area.position.y + area.size.y - height;
-        const PixelRect strip{{area.position.x, top}, {area.size.x, height}};
+        const float top = view->at_top ? shown.position.y + layout.insets.top
+                                       : shown.position.y + shown.size.y - layout.insets.bottom - height;
+        const PixelRect strip{{shown.position.x, top}, {shown.size.x, height}};
         const float side = std::min(height * 0.6f, area.size.x * 0.1f);
         const PixelRect close{{strip.position.x + strip.size.x - side * 1.2f, top + (height - side) / 2.0f},
                               {side, side}};

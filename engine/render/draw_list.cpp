@@ -30,6 +30,8 @@ constexpr float kSpritePixelsPerUnit = 100.0f;
 
 // A stretched backdrop's rims, as a share of the picture's shorter side.
 constexpr float kBackdropRim = 0.08f;
+// Growth below this share of a backdrop's side is stretched whole.
+constexpr float kBackdropHair = 0.02f;
 
 // How a pressed button darkens, on top of shrinking.
 constexpr float kPressedShade = 0.85f;
@@ -170,7 +172,9 @@ class Builder {
     // A world picture covering the whole game screen (a level's ground) is
     // the backdrop of a taller or inset screen too: its rims (the hedge
     // round a field) stay their size at the edges of what is shown, and the
-    // rest stretches between them, so the play area stays framed.
+    // rest stretches between them, so the play area stays framed. A side
+    // that grows by a hair (the ground a few pixels short of the view)
+    // stretches whole instead.
     void add_backdrop(const SpriteRenderer& renderer, const Affine& to_window, std::pair<Vec2, Vec2> own,
                       std::pair<Vec2, Vec2> grown, Color color, std::vector<DrawItem>& out) const {
         const Vec2 area = own.second - own.first;
@@ -178,26 +182,45 @@ class Builder {
         struct Band {
             float from, to;        // local units
             float uv_from, uv_to;  // along the picture, 0 at its left or bottom
+            bool middle;
         };
         auto bands = [rim](float own_low, float own_high, float low, float high) {
             const float length = own_high - own_low;
-            if (low > own_low - 1e-4f && high < own_high + 1e-4f)
-                return std::vector<Band>{{low, high, 0.0f, 1.0f}};
+            if (high - low < length * (1.0f + kBackdropHair))
+                return std::vector<Band>{{low, high, 0.0f, 1.0f, false}};
             const float f = rim / length;
-            return std::vector<Band>{{low, low + rim, 0.0f, f},
-                                     {low + rim, high - rim, f, 1.0f - f},
-                                     {high - rim, high, 1.0f - f, 1.0f}};
+            return std::vector<Band>{{low, low + rim, 0.0f, f, false},
+                                     {low + rim, high - rim, f, 1.0f - f, true},
+                                     {high - rim, high, 1.0f - f, 1.0f, false}};
+        };
+        // A stretched band reaches a window pixel under its rims, which are
+        // drawn after it: the browser's soft clip edges then meet the picture,
+        // not the background (only where nothing shows through).
+        const float overlap = color.a >= 1.0f ? 1.0f / std::max(uniform_scale(to_window), 1e-6f) : 0.0f;
+        auto reach = [overlap](Band band) {
+            if (!band.middle) return band;
+            const float per_unit = (band.uv_to - band.uv_from) / (band.to - band.from);
+            return Band{band.from - overlap, band.to + overlap, band.uv_from - overlap * per_unit,
+                        band.uv_to + overlap * per_unit, true};
         };
         const Vec2 raster = drawn_size(to_window, area);
-        for (const Band& x : bands(own.first.x, own.second.x, grown.first.x, grown.second.x)) {
-            for (const Band& y : bands(own.first.y, own.second.y, grown.first.y, grown.second.y)) {
-                // v runs down the picture.
-                UvRect uv{{x.uv_from, 1.0f - y.uv_to}, {x.uv_to, 1.0f - y.uv_from}};
-                if (renderer.flip_x) uv = {{1.0f - uv.min.x, uv.min.y}, {1.0f - uv.max.x, uv.max.y}};
-                if (renderer.flip_y) uv = {{uv.min.x, 1.0f - uv.min.y}, {uv.max.x, 1.0f - uv.max.y}};
-                out.push_back(sprite_item(DrawLayer::world, renderer.object(), renderer.sprite, raster,
-                                          rectangle_polygon(to_window, {x.from, y.from}, {x.to, y.to}, uv),
-                                          color));
+        const std::vector<Band> across = bands(own.first.x, own.second.x, grown.first.x, grown.second.x);
+        const std::vector<Band> up = bands(own.first.y, own.second.y, grown.first.y, grown.second.y);
+        // The most stretched pieces first, the corners last.
+        for (int stretched = 2; stretched >= 0; --stretched) {
+            for (const Band& bx : across) {
+                for (const Band& by : up) {
+                    if (int(bx.middle) + int(by.middle) != stretched) continue;
+                    const Band x = reach(bx);
+                    const Band y = reach(by);
+                    // v runs down the picture.
+                    UvRect uv{{x.uv_from, 1.0f - y.uv_to}, {x.uv_to, 1.0f - y.uv_from}};
+                    if (renderer.flip_x) uv = {{1.0f - uv.min.x, uv.min.y}, {1.0f - uv.max.x, uv.max.y}};
+                    if (renderer.flip_y) uv = {{uv.min.x, 1.0f - uv.min.y}, {uv.max.x, 1.0f - uv.max.y}};
+                    out.push_back(
+                        sprite_item(DrawLayer::world, renderer.object(), renderer.sprite, raster,
+                                    rectangle_polygon(to_window, {x.from, y.from}, {x.to, y.to}, uv), color));
+                }
             }
         }
     }
