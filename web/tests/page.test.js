@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { until, tap, tap_into } = require('./page_driving');
 
 const root = path.resolve(__dirname, '..', '..');
 const page_folder = process.env.QUILLON_WEB_PAGE || path.join(root, 'build', 'web');
@@ -47,17 +48,6 @@ after(async () => {
   if (server) server.close();
 });
 
-// Polls `check` in the page until it returns something truthy.
-async function until(page, what, check, arg, timeout = 30000) {
-  try {
-    const handle = await page.waitForFunction(check, arg, { timeout, polling: 100 });
-    return handle.jsonValue();
-  } catch (e) {
-    const state = await page.evaluate(() => window.quillon.state()).catch(() => null);
-    throw new Error(`${what} did not happen in ${timeout / 1000} s; state ${JSON.stringify(state)}`);
-  }
-}
-
 async function open(page) {
   const started = Date.now();
   await page.goto(`${origin}/index.html`);
@@ -65,24 +55,6 @@ async function open(page) {
   const failed = await page.evaluate(() => window.quillon.failed);
   assert.equal(failed, null);
   return { first_frame_ms: await page.evaluate(() => window.quillon.firstFrameMs), waited_ms: Date.now() - started };
-}
-
-// A touch on the shown object at `object_path`, where the page draws it.
-async function tap(page, object_path) {
-  const at = await page.evaluate((p) => window.quillon.screenPoint(p), object_path);
-  assert.ok(at, `"${object_path}" is not shown`);
-  await page.touchscreen.tap(at.x, at.y);
-}
-
-// Taps a button until the scene it leads to is loaded: buttons take taps
-// only once their entrance has played.
-async function tap_into(page, button, scene) {
-  for (let attempt = 0; attempt < 20; ++attempt) {
-    if ((await page.evaluate(() => window.quillon.state().scene)) === scene) return;
-    if (await page.evaluate((p) => window.quillon.screenPoint(p) !== null, button)) await tap(page, button);
-    await page.waitForTimeout(500);
-  }
-  assert.equal(await page.evaluate(() => window.quillon.state().scene), scene, `${button} did not lead to ${scene}`);
 }
 
 // The level waits for the player and has for a second (the runner's idle).

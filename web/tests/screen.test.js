@@ -9,6 +9,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { until, tap, tap_into } = require('./page_driving');
 const { serve } = require('./static_server.js');
 
 const root = path.resolve(__dirname, '..', '..');
@@ -37,16 +38,6 @@ after(async () => {
   if (server) await server.close();
 });
 
-async function until(page, what, check, arg, timeout = 30000) {
-  try {
-    const handle = await page.waitForFunction(check, arg, { timeout, polling: 100 });
-    return handle.jsonValue();
-  } catch (e) {
-    const state = await page.evaluate(() => window.quillon.state()).catch(() => null);
-    throw new Error(`${what} did not happen in ${timeout / 1000} s; state ${JSON.stringify(state)}`);
-  }
-}
-
 // A phone page with its console watched: every console error fails the test.
 async function phone_page() {
   const context = await browser.newContext({ viewport: phone, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
@@ -70,23 +61,6 @@ async function open(page, { with_insets = true } = {}) {
     }, insets);
     await until(page, 'the insets taken', (top) => Math.abs(window.quillon.layout().insets.top - top) < 0.5, insets.top);
   }
-}
-
-async function tap(page, object_path) {
-  const at = await page.evaluate((p) => window.quillon.screenPoint(p), object_path);
-  assert.ok(at, `"${object_path}" is not shown`);
-  await page.touchscreen.tap(at.x, at.y);
-}
-
-// Taps a button until the scene it leads to is loaded: buttons take taps
-// only once their entrance has played.
-async function tap_into(page, button, scene) {
-  for (let attempt = 0; attempt < 20; ++attempt) {
-    if ((await page.evaluate(() => window.quillon.state().scene)) === scene) return;
-    if (await page.evaluate((p) => window.quillon.screenPoint(p) !== null, button)) await tap(page, button);
-    await page.waitForTimeout(500);
-  }
-  assert.equal(await page.evaluate(() => window.quillon.state().scene), scene, `${button} did not lead to ${scene}`);
 }
 
 // The canvas's pixels around its four corners (3 x 3 each, the brightest).
