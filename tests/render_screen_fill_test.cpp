@@ -198,6 +198,25 @@ TEST_F(ScreenFillTest, FullScreenLayersCoverTheWholeScreenAndTheRestStaysInTheFr
     expect_rect(bounds(items_of(phone, "dimming")), {{0, 0}, kGame}, "on the game's own screen");
 }
 
+// A panel scaling in (at 0.9 of its size here) or sliding in takes its
+// dimming along: what the dimming covers beside the frame scales and
+// slides with the part over the frame, as on a 9:16 phone.
+TEST_F(ScreenFillTest, AFullScreenLayerMovesWithItsPanelWhileItAnimates) {
+    SceneObject& panel = world_.create_object("panel", ui_);
+    panel.transform().set_local_position({540, 960, 0});
+    panel.transform().set_local_scale({0.9f, 0.9f, 1.0f});
+    SceneObject& dimming = world_.create_object("dimming", &panel);
+    dimming.add_component<engine::RectTransform>().size = {1080, 1920};
+    dimming.add_component<engine::Image>();
+    const Vec2 middle{270.0f, 585.0f};  // the frame's middle in the window
+    expect_rect(bounds(items_of(draw(kTall), "dimming")), {middle - kTall * 0.45f, kTall * 0.9f},
+                "the screen at 0.9, about the frame's middle");
+
+    panel.transform().set_local_scale({1.0f, 1.0f, 1.0f});
+    panel.transform().set_local_position({540 + 200, 960, 0});  // 100 window pixels to the right
+    expect_rect(bounds(items_of(draw(kTall), "dimming")), {{100, 0}, kTall}, "the screen, 100 pixels on");
+}
+
 TEST_F(ScreenFillTest, AWorldBackdropKeepsItsRimsAtTheScreensEdges) {
     SceneObject& back = world_.create_object("back");
     auto& field = back.add_component<engine::SpriteRenderer>();
