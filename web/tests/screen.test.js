@@ -8,8 +8,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
-const { until, tap, tap_into } = require('./page_driving');
+const { launch, until, tap, tap_into } = require('./play');
 const { serve } = require('./static_server.js');
 
 const root = path.resolve(__dirname, '..', '..');
@@ -28,9 +27,7 @@ before(async () => {
   assert.ok(fs.existsSync(path.join(page_folder, 'index.html')), `no page in ${page_folder}: run make web`);
   fs.mkdirSync(shots, { recursive: true });
   server = await serve(page_folder);
-  const args = [];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  browser = await launch();
 });
 
 after(async () => {

@@ -1,7 +1,14 @@
-// What the browser tests do to the game's page as a player would: wait for
-// something the page says, touch a shown object where the page draws it, and
-// tap a button until the scene it leads to is there.
+// What the browser tests share: Debian's Chromium through playwright-core,
+// and a player's moves on the page (real touches at the shown objects, as
+// window.quillon.screenPoint places them).
 const assert = require('node:assert/strict');
+const { chromium } = require('playwright-core');
+
+function launch() {
+  const args = [];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+}
 
 // Polls `check` in the page until it returns something truthy.
 async function until(page, what, check, arg, timeout = 30000) {
@@ -32,4 +39,16 @@ async function tap_into(page, button, scene) {
   assert.equal(await page.evaluate(() => window.quillon.state().scene), scene, `${button} did not lead to ${scene}`);
 }
 
-module.exports = { until, tap, tap_into };
+// The level waits for the player and has for a second (the runner's idle).
+async function settle(page) {
+  let quiet = 0;
+  for (let i = 0; i < 600 && quiet < 10; ++i) {
+    const state = await page.evaluate(() => window.quillon.state());
+    if (state.level === 'won' || state.level === 'failed') return state.level;
+    quiet = state.level === 'idle' ? quiet + 1 : 0;
+    await page.waitForTimeout(100);
+  }
+  return (await page.evaluate(() => window.quillon.state())).level;
+}
+
+module.exports = { launch, until, tap, tap_into, settle };
