@@ -37,12 +37,15 @@ after(async () => {
   if (server) await server.close();
 });
 
-async function phone() {
+// `offline_copy: false` keeps the service worker out: a file routed to fail
+// would otherwise come from the copy it keeps.
+async function phone({ offline_copy = true } = {}) {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 },
     deviceScaleFactor: 2,
     hasTouch: true,
     isMobile: true,
+    serviceWorkers: offline_copy ? 'allow' : 'block',
   });
   const page = await context.newPage();
   const errors = [];
@@ -172,27 +175,39 @@ test('on a slow phone network the loading screen shows, the start screen and lev
   const { context, page, errors } = await phone();
   const net = await network(page, SLOW);
   const absent = await watch_content(page);
+  // The loading screen as the page shows it, sampled in the page every 50 ms
+  // until the first frame (a busy machine cannot slow the sampling down to
+  // a few looks).
+  await page.addInitScript(() => {
+    window.loadingSeen = [];
+    const look = setInterval(() => {
+      const screen = document.getElementById('loading');
+      if (window.quillon && window.quillon.firstFrameMs !== null) clearInterval(look);
+      if (!screen || screen.classList.contains('gone')) return;
+      window.loadingSeen.push({ text: screen.innerText, bar: document.getElementById('loading-bar').getBoundingClientRect().width });
+    }, 50);
+  });
   await page.goto(server.url, { waitUntil: 'commit' });
 
   // The page's own screen, before the program: the game's name, Chinese
   // words, a bar that grows, and no byte counts.
-  const widths = [];
   let screenshot = false;
-  while ((await page.evaluate(() => window.quillon && window.quillon.firstFrameMs)) == null) {
+  for (let look = 0; (await page.evaluate(() => window.quillon && window.quillon.firstFrameMs)) == null; ++look) {
     const seen = await loading_screen(page).catch(() => null);
-    if (seen && seen.shown) {
-      widths.push(seen.bar);
-      assert.match(seen.text, /千力小骑士/);
-      assert.match(seen.text, /正在加载/);
-      assert.doesNotMatch(seen.text, /[0-9]+\s*\/\s*[0-9]+|bytes|Downloading/i);
-      if (!screenshot && seen.bar > 20) {
-        await page.screenshot({ path: path.join(shots, 'loading.png') });
-        screenshot = true;
-      }
+    if (!screenshot && seen && seen.shown && seen.bar > 0) {
+      await page.screenshot({ path: path.join(shots, 'loading.png') });
+      screenshot = true;
     }
-    assert.ok(widths.length < 400, 'the first frame came within 40 s');
+    assert.ok(look < 400, 'the first frame came within 40 s');
     await page.waitForTimeout(100);
   }
+  const seen = await page.evaluate(() => window.loadingSeen);
+  for (const { text } of seen) {
+    assert.match(text, /千力小骑士/);
+    assert.match(text, /正在加载/);
+    assert.doesNotMatch(text, /[0-9]+\s*\/\s*[0-9]+|bytes|Downloading/i);
+  }
+  const widths = seen.map((s) => s.bar);
   const first_frame = await page.evaluate(() => window.quillon.firstFrameMs);
   const bytes_first_frame = net.bytes();
   console.log(`throttled first frame: ${first_frame.toFixed(0)} ms`);
@@ -256,7 +271,7 @@ test('on localhost the start screen draws its first frame within 0.4 s', async (
 
 
 test('a start pack that fails to download says so in Chinese, and the retry starts the game once it is there', async () => {
-  const { context, page, errors } = await phone();
+  const { context, page, errors } = await phone({ offline_copy: false });
   await network(page, null);
   const broken = (route) => route.fulfill({ status: 404, body: 'gone' });
   await page.route(/start(\.[0-9a-f]{10})?\.pack/, broken);
@@ -275,7 +290,7 @@ test('a start pack that fails to download says so in Chinese, and the retry star
 });
 
 test('a level pack that fails shows the error over the menu, and the retry enters the level', async () => {
-  const { context, page, errors } = await phone();
+  const { context, page, errors } = await phone({ offline_copy: false });
   const net = await network(page, null);
   const broken = (route) => route.fulfill({ status: 404, body: 'gone' });
   const level_pack = /map_0_0(\.[0-9a-f]{10})?\.pack/;
