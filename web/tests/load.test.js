@@ -8,7 +8,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const { launch, until, tap } = require('./play.js');
 const { serve } = require('./static_server.js');
 
 const root = path.resolve(__dirname, '..', '..');
@@ -27,9 +27,7 @@ before(async () => {
   assert.ok(fs.existsSync(path.join(page_folder, 'index.html')), `no page in ${page_folder}: run make web`);
   fs.mkdirSync(shots, { recursive: true });
   server = await serve(page_folder);
-  const args = [];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  browser = await launch();
 });
 
 after(async () => {
@@ -83,23 +81,7 @@ async function network(page, conditions) {
   };
 }
 
-async function until(page, what, check, arg, timeout = 60000) {
-  try {
-    const handle = await page.waitForFunction(check, arg, { timeout, polling: 50 });
-    return handle.jsonValue();
-  } catch (e) {
-    const state = await page.evaluate(() => window.quillon && window.quillon.state()).catch(() => null);
-    throw new Error(`${what} did not happen in ${timeout / 1000} s; state ${JSON.stringify(state)}`);
-  }
-}
-
 const state = (page) => page.evaluate(() => window.quillon.state());
-
-async function tap(page, object_path) {
-  const at = await page.evaluate((p) => window.quillon.screenPoint(p), object_path);
-  assert.ok(at, `"${object_path}" is not shown`);
-  await page.touchscreen.tap(at.x, at.y);
-}
 
 // Taps `button` until the game goes for `scene` (loads it, or waits for its
 // content); returns the bytes received before the tap that took.
@@ -304,7 +286,9 @@ test('a level pack that fails shows the error over the menu, and the retry enter
   await until(page, 'the error', () => document.getElementById('loading').classList.contains('failed'));
   const seen = await loading_screen(page);
   assert.match(seen.text, /网络/);
-  assert.equal((await state(page)).scene, 'Main', 'the menu stays while the level cannot come');
+  const waiting = await state(page);
+  assert.equal(waiting.scene, 'Main', 'the menu stays while the level cannot come');
+  assert.equal(waiting.waiting, 'map_0_0', 'the level waits for its content');
   await page.screenshot({ path: path.join(shots, 'load-error.png') });
   await page.unroute(level_pack, broken);
   await page.click('#loading-retry');
