@@ -58,7 +58,8 @@ self.addEventListener('fetch', (event) => {
 });
 
 async function kept_first(event) {
-  const kept = await caches.match(event.request);
+  // The bytes are the same whatever the request's Accept-Encoding was.
+  const kept = await caches.match(event.request, { ignoreVary: true });
   if (kept) return kept;
   const response = await fetch(event.request);
   if (response.ok) {
@@ -72,7 +73,7 @@ async function network_first(request, name) {
   const network = fetch(request);
   network.catch(() => {}); // a failure after the kept copy was shown is no error
   const waited = new Promise((resolve) => setTimeout(resolve, NETWORK_WAIT_MS));
-  const kept = () => caches.open(CACHE).then((cache) => cache.match(name));
+  const kept = () => caches.open(CACHE).then((cache) => cache.match(name, { ignoreVary: true }));
   try {
     const first = await Promise.race([network, waited]);
     if (first) return first;
