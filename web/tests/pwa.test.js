@@ -174,8 +174,8 @@ test('installable, and after the first visit the game starts and plays offline',
   assert.deepEqual(problems, []);
 });
 
-// The build's id, as its worker names its cache.
-const build_of = (folder) => `quillon-${JSON.parse(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8').match(/const BUILD = (".*?");/)[1])}`;
+// The cache the build's worker keeps it in (the page lies at the server's root).
+const build_of = (folder) => `quillon / ${JSON.parse(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8').match(/const BUILD = (".*?");/)[1])}`;
 
 test('a new build is picked up on the next visit while an open page of the old one keeps working', async () => {
   const { folder, server } = await serve_copy();
