@@ -10,6 +10,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { launch, until, tap } = require('./play.js');
 const { serve } = require('./static_server.js');
+const { timing_goal } = require('./timing_goal.js');
 
 const root = path.resolve(__dirname, '..', '..');
 const page_folder = process.env.QUILLON_WEB_PAGE || path.join(root, 'build', 'web');
@@ -198,7 +199,7 @@ test('on a slow phone network the loading screen shows, the start screen and lev
   const growth = widths.filter((w, i) => i > 0 && w > widths[i - 1]).length;
   assert.ok(growth >= 3, `the bar grew: ${widths.map((w) => w.toFixed(0)).join(' ')}`);
   assert.ok(screenshot, 'a screenshot of the loading screen');
-  assert.ok(first_frame <= 3000, `the start screen's first frame came at ${first_frame.toFixed(0)} ms on the slow link`);
+  timing_goal(first_frame, 3000, "the start screen's first frame on the slow link");
 
   // Interactive: a tap on the start button reaches it (its entrance played).
   const interactive = await until(page, 'the start button taking taps', () =>
@@ -248,7 +249,7 @@ test('on localhost the start screen draws its first frame within 0.4 s', async (
   }
   const best = Math.min(...times);
   console.log(`localhost first frame: ${best.toFixed(0)} ms (of ${times.map((t) => t.toFixed(0)).join(', ')})`);
-  assert.ok(best <= 400, `first frame at ${best.toFixed(0)} ms`);
+  timing_goal(best, 400, 'the first frame on localhost');
 });
 
 

@@ -12,6 +12,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { serve } = require('./static_server');
+const { timing_goal } = require('./timing_goal.js');
 const { launch, until, tap, tap_into, settle } = require('./play');
 
 const root = path.resolve(__dirname, '..', '..');
@@ -156,7 +157,7 @@ test('installable, and after the first visit the game starts and plays offline',
   await page.reload();
   const offline_ms = await first_frame(page);
   console.log(`offline start: ${offline_ms.toFixed(0)} ms`);
-  assert.ok(offline_ms < 1000, `the start screen came ${offline_ms} ms after navigation offline`);
+  timing_goal(offline_ms, 1000, 'the start screen offline');
   assert.equal((await page.evaluate(() => window.quillon.state())).scene, 'start');
 
   // A level never opened online, played to the win offline.
