@@ -109,7 +109,13 @@ std::vector<double> scales_of(const Sprite& sprite, const Settings& settings) {
     const double larger = settings.larger_for(sprite.name);
     if (larger > 1.0)
         for (double s : settings.scales) scales.insert(s * larger);
-    return {scales.begin(), scales.end()};
+    // Of two scales within a tenth of each other the larger serves for both.
+    std::vector<double> kept;
+    for (auto it = scales.begin(); it != scales.end(); ++it) {
+        const auto next = std::next(it);
+        if (next == scales.end() || *next > *it * 1.1) kept.push_back(*it);
+    }
+    return kept;
 }
 
 // The picture at `width` x `height`, straight alpha. Cairo keeps colours
