@@ -37,14 +37,24 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
     desktop.atlas_folder = desktop_atlas_folder();
     desktop.font_file = require_cjk_font();
     if (options.prefs) desktop.preference_folder = *options.prefs;
-    // The game launches (content, the start scene) while the window opens:
-    // opening it is mostly waiting for the display and the OpenGL driver, and
-    // the game needs neither until its first frame is drawn.
+    desktop.atlas = engine::SpriteAtlasIndex::load(desktop_atlas_folder());
+    // The game launches (content, the start scene) while the window opens,
+    // and decodes the atlas pages of what it shows at first: opening the
+    // window is mostly waiting for the display and the OpenGL driver, and the
+    // game needs neither until its first frame is drawn.
+    struct Launched {
+        std::unique_ptr<Quillon::GameApp> app;
+        std::vector<std::pair<int, engine::ArgbImage>> pages;
+    };
     auto speaker = std::make_unique<engine::SdlAudioDevice>();
     engine::SdlAudioDevice& sound = *speaker;
-    std::future<std::unique_ptr<Quillon::GameApp>> launching =
-        std::async(std::launch::async, [&options, speaker = std::move(speaker)]() mutable {
-            return launch_game(options, std::move(speaker));
+    std::future<Launched> launching = std::async(
+        std::launch::async, [&options, atlas = desktop.atlas, speaker = std::move(speaker)]() mutable {
+            Launched made{launch_game(options, std::move(speaker)), {}};
+            const engine::DrawList first =
+                made.app->picture({static_cast<float>(options.width), static_cast<float>(options.height)});
+            made.pages = engine::decode_atlas_pages(*atlas, atlas->pages_for(first));
+            return made;
         });
     std::optional<engine::SdlPlatform> platform;
     try {
@@ -56,7 +66,9 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
             "\n(no display? run it under xvfb-run, or try `--screenshot FILE --after SECONDS`, or "
             "the headless runner quillon-sim)");
     }
-    std::unique_ptr<Quillon::GameApp> app = launching.get();
+    Launched ready = launching.get();
+    std::unique_ptr<Quillon::GameApp> app = std::move(ready.app);
+    for (auto& [page, pixels] : ready.pages) platform->sprites().provide(page, std::move(pixels));
     platform->use_audio(sound);
     bool vsync = false;
     const std::string renderer = platform->renderer_name(vsync);

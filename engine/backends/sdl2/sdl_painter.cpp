@@ -93,7 +93,11 @@ std::optional<UprightCopy> upright_copy(const std::vector<DrawVertex>& polygon, 
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::filesystem::path& atlas_folder,
                        const std::filesystem::path& font_file, Log& log)
-    : renderer_(renderer), sprites_(renderer, atlas_folder, log), texts_(renderer, font_file) {}
+    : SdlPainter(renderer, SpriteAtlasIndex::load(atlas_folder), font_file, log) {}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, std::shared_ptr<const SpriteAtlasIndex> atlas,
+                       const std::filesystem::path& font_file, Log& log)
+    : renderer_(renderer), sprites_(renderer, std::move(atlas), log), texts_(renderer, font_file) {}
 
 void SdlPainter::fan(const std::vector<DrawVertex>& polygon, Color color, const AtlasPicture& picture) {
     if (polygon.size() < 3) return;

@@ -23,10 +23,13 @@ class SdlPainter {
     // std::runtime_error as well when the atlas is missing.
     SdlPainter(SDL_Renderer* renderer, const std::filesystem::path& atlas_folder,
                const std::filesystem::path& font_file, Log& log);
+    // With the atlas index read already.
+    SdlPainter(SDL_Renderer* renderer, std::shared_ptr<const SpriteAtlasIndex> atlas,
+               const std::filesystem::path& font_file, Log& log);
 
     void paint(const DrawList& list);
 
-    const SdlSpriteAtlas& sprites() const { return sprites_; }
+    SdlSpriteAtlas& sprites() { return sprites_; }
 
   private:
     void fan(const std::vector<DrawVertex>& polygon, Color color, const AtlasPicture& picture);

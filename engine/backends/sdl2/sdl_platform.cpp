@@ -10,7 +10,9 @@ namespace engine {
 
 SdlPlatform::SdlPlatform(const Options& options)
     : window_(options.window),
-      painter_(window_.renderer(), options.atlas_folder, options.font_file, log_),
+      painter_(window_.renderer(),
+               options.atlas ? options.atlas : SpriteAtlasIndex::load(options.atlas_folder),
+               options.font_file, log_),
       preference_folder_(options.preference_folder) {}
 
 std::unique_ptr<AudioDevice> SdlPlatform::make_audio() {

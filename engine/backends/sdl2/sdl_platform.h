@@ -20,7 +20,8 @@ class SdlPlatform : public Platform {
   public:
     struct Options {
         SdlWindow::Options window;
-        std::filesystem::path atlas_folder;  // the build's sprite atlas (atlas.json and its pages)
+        std::filesystem::path atlas_folder;             // the build's sprite atlas (atlas.json and its pages)
+        std::shared_ptr<const SpriteAtlasIndex> atlas;  // its index read already, if it was
         std::filesystem::path font_file;
         std::filesystem::path preference_folder;  // empty: the user's data folder
     };
@@ -51,6 +52,7 @@ class SdlPlatform : public Platform {
     void paint(const DrawList& list) { painter_.paint(list); }
     void show() { window_.present(); }
     SDL_Renderer* renderer() const { return window_.renderer(); }
+    SdlSpriteAtlas& sprites() { return painter_.sprites(); }
 
     // The renderer's name, and whether presenting waits for the display.
     std::string renderer_name(bool& vsync) const;
