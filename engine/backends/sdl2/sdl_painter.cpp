@@ -175,12 +175,12 @@ void SdlPainter::paint(const DrawList& list) {
     // (Mesa's llvmpipe) compiles a shader for each blend mode it meets, and
     // the first frame waits for each one.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    const SDL_Rect viewport = whole_pixels(list.layout.viewport);
+    const SDL_Rect shown = whole_pixels(list.layout.shown);
     const SDL_Color background = sdl_color(list.background);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderFillRect(renderer_, &viewport);
+    SDL_RenderFillRect(renderer_, &shown);
     // Nothing of the game spills into the bars.
-    SDL_RenderSetClipRect(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, &shown);
     for (const DrawItem& item : list.items) {
         switch (item.kind) {
             case DrawKind::sprite:
