@@ -4,7 +4,7 @@
 // same virtual display. Each runs several times, alternately, and the
 // medians are compared; see docs/render.md.
 //
-//   build/release/bench/desktop_start_bench [--runs N]
+//   build/release/bench/desktop_start_bench [--runs N] [--app PATH]
 //
 // Without DISPLAY it starts Xvfb itself for both, and stops it after.
 
@@ -121,16 +121,20 @@ class VirtualDisplay {
 
 int main(int argc, char** argv) {
     int runs = 11;
+    std::string app = QUILLON_APP_PATH;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--app" && i + 1 < argc) {
+            app = argv[++i];
         } else {
             std::printf(
-                "Usage: desktop_start_bench [--runs N]\n"
+                "Usage: desktop_start_bench [--runs N] [--app PATH]\n"
                 "Times the desktop game from exec to exit with --report-frames 0 (it quits right after\n"
                 "its first frame) beside an empty SDL2 window, N runs each (default 11), medians, on\n"
-                "DISPLAY or on an Xvfb it starts. See docs/render.md.\n");
+                "DISPLAY or on an Xvfb it starts; --app times another build's quillon. See "
+                "docs/render.md.\n");
             return a == "--help" || a == "-h" ? 0 : 1;
         }
     }
@@ -146,7 +150,7 @@ int main(int argc, char** argv) {
     const fs::path out = scratch / "out.txt";
     auto game = [&](int n) {
         const fs::path prefs = scratch / ("prefs" + std::to_string(n));  // a first launch each time
-        return std::vector<std::string>{QUILLON_APP_PATH, "--prefs", prefs.string(), "--report-frames", "0"};
+        return std::vector<std::string>{app, "--prefs", prefs.string(), "--report-frames", "0"};
     };
     const std::vector<std::string> empty = {QUILLON_EMPTY_WINDOW_PATH};
     const std::vector<std::string> pictured = {QUILLON_EMPTY_WINDOW_PATH, "--picture"};
@@ -191,5 +195,7 @@ int main(int argc, char** argv) {
         "  game / empty window: %.2f times the time (target at most 1.20: %s), %+.1f MB peak memory "
         "(target at most +30: %s)\n",
         ratio, ratio <= 1.2 ? "met" : "missed", extra, extra <= 30.0 ? "met" : "missed");
+    std::printf("  game / window with one textured quad: %.2f times the time, %+.1f MB\n", game_s / picture_s,
+                game_mb - picture_mb);
     return 0;
 }
