@@ -116,9 +116,7 @@ void frames(benchmark::State& state, Phase phase, Work work, int width, int heig
     const engine::Vec2 window{static_cast<float>(width), static_cast<float>(height)};
     PhaseFrames frames(phase, window);
     std::unique_ptr<OffscreenCanvas> canvas;
-    if (work == Work::painted)
-        canvas = std::make_unique<OffscreenCanvas>(width, height,
-                                                   frames.game().world().resources().path_of("sprites"));
+    if (work == Work::painted) canvas = std::make_unique<OffscreenCanvas>(width, height);
     double played = 0.0, items = 0.0;
     auto play_phase = [&] {
         while (!frames.running_out()) {

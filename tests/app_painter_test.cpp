@@ -6,12 +6,14 @@
 
 #ifdef QUILLON_APP_PATH
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/backends/sdl2/image_files.h"
 #include "engine/backends/sdl2/sdl_offscreen.h"
 #include "engine/backends/sdl2/sdl_painter.h"
 #include "engine/backends/sdl2/sdl_text_cache.h"
@@ -30,16 +32,34 @@ using engine::Vec2;
 constexpr int kSize = 200;
 constexpr std::uint32_t kRed = 0xffff0000, kBlue = 0xff0000ff, kGreen = 0xff00ff00, kBlack = 0xff000000;
 
-// The picture "quarters": red top left, blue top right, green bottom half.
-constexpr const char* kQuarters =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
-    R"(<rect width="50" height="50" fill="#ff0000"/><rect x="50" width="50" height="50" fill="#0000ff"/>)"
-    R"(<rect y="50" width="100" height="50" fill="#00ff00"/></svg>)";
+// The picture "quarters" (red top left, blue top right, green bottom half,
+// 100 x 100) on an atlas page of its own, away from the page's corner and
+// ringed by magenta: a picture drawn from the wrong part of its page, or one
+// that reads past its padding, shows magenta.
+constexpr int kPageWidth = 130, kPageHeight = 120, kAtX = 12, kAtY = 9, kPadding = 2;
+constexpr std::uint32_t kMagenta = 0xffff00ff;
+
+void write_quarters_atlas(const std::filesystem::path& folder) {
+    std::vector<std::uint32_t> page(static_cast<std::size_t>(kPageWidth * kPageHeight), kMagenta);
+    for (int y = -kPadding; y < 100 + kPadding; ++y) {
+        for (int x = -kPadding; x < 100 + kPadding; ++x) {
+            const int px = std::clamp(x, 0, 99), py = std::clamp(y, 0, 99);
+            page[static_cast<std::size_t>((kAtY + y) * kPageWidth + kAtX + x)] =
+                py >= 50 ? kGreen : (px < 50 ? kRed : kBlue);
+        }
+    }
+    ASSERT_EQ(
+        engine::write_zstd_pixels(folder / "page.argb.zst", {kPageWidth, kPageHeight, std::move(page)}, 3),
+        "");
+    std::ofstream(folder / "atlas.json") << R"({"version": 1, "padding": 2,
+        "pages": [{"file": "page.argb.zst", "width": 130, "height": 120}],
+        "sprites": {"quarters": {"size": [100, 100], "regions": [[1, 0, 12, 9, 100, 100]]}}})";
+}
 
 class AppPainter : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::ofstream(folder_.path() / "quarters.svg") << kQuarters;
+        write_quarters_atlas(folder_.path());
         font_ = engine::find_cjk_font();
         ASSERT_TRUE(font_) << "no Chinese font: tools/setup.sh test installs fonts-wqy-microhei";
     }
@@ -107,6 +127,13 @@ TEST_F(AppPainter, SpritesKeepTheirOrientationHoweverTheyAreDrawn) {
         EXPECT_EQ(at(pixels, 60, 140), c.bottom_left);
         EXPECT_EQ(at(pixels, 140, 140), c.bottom_right);
         EXPECT_EQ(at(pixels, 10, 10), kBlack) << "nothing outside the quad";
+        EXPECT_EQ(std::count_if(pixels.begin(), pixels.end(),
+                                [](std::uint32_t p) {
+                                    return ((p >> 16) & 0xff) > 200 && (p & 0xff) > 200 &&
+                                           ((p >> 8) & 0xff) < 60;
+                                }),
+                  0)
+            << "nothing of the page around the picture";
         EXPECT_EQ(at(pixels, 190, 190), kBlack);
     }
 }

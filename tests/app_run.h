@@ -3,7 +3,6 @@
 // Starting the desktop app as a player's shell would, without a display,
 // and reading back the pictures it writes.
 
-#include <cairo.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +14,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "engine/backends/sdl2/image_files.h"
 
 extern char** environ;
 
@@ -73,23 +74,12 @@ struct PngPicture {
 
 inline PngPicture read_png(const std::filesystem::path& file) {
     PngPicture picture;
-    cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        picture.width = cairo_image_surface_get_width(image);
-        picture.height = cairo_image_surface_get_height(image);
-        const int stride = cairo_image_surface_get_stride(image);
-        const unsigned char* data = cairo_image_surface_get_data(image);
-        picture.pixels.resize(static_cast<std::size_t>(picture.width) *
-                              static_cast<std::size_t>(picture.height));
-        for (int y = 0; y < picture.height; ++y)
-            std::memcpy(
-                picture.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width),
-                data + y * stride, static_cast<std::size_t>(picture.width) * 4);
-        // A picture without alpha leaves the top byte undefined: it is opaque.
-        if (cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24)
-            for (std::uint32_t& p : picture.pixels) p |= 0xff000000u;
+    engine::ArgbImage image;
+    if (engine::read_png(file, image).empty()) {
+        picture.width = image.width;
+        picture.height = image.height;
+        picture.pixels = std::move(image.pixels);
     }
-    cairo_surface_destroy(image);
     return picture;
 }
 

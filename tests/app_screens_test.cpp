@@ -49,8 +49,7 @@ void launch(AppOptions options, Play play) {
         test_support::TempFolder prefs;
         options.prefs = prefs.path();
         OffscreenGame game(options, {test_support::kShotWidth, test_support::kShotHeight});
-        OffscreenCanvas canvas(test_support::kShotWidth, test_support::kShotHeight,
-                               game.world().resources().path_of("sprites"));
+        OffscreenCanvas canvas(test_support::kShotWidth, test_support::kShotHeight);
         ScreenCapture capture(game, canvas);
         play(game, capture);
     }

@@ -210,7 +210,7 @@ TEST(AppTextContrast, EveryShownTextIsReadableOverWhatIsBehindIt) {
             options.prefs = prefs.path();
             options.level = screen.level;
             OffscreenGame game(options, {kPhoneWidth, kPhoneHeight});
-            OffscreenCanvas canvas(kPhoneWidth, kPhoneHeight, game.world().resources().path_of("sprites"));
+            OffscreenCanvas canvas(kPhoneWidth, kPhoneHeight);
             game.play(steps(screen.script()));
             int checked = 0;
             for (std::string& fault : text_faults(screen.name, game.picture(), canvas, &checked))

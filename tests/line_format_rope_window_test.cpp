@@ -55,7 +55,7 @@ TEST_P(RopeInTheWindow, showsItsRimsAlongItsSidesWhenLaidUpright) {
     picture.pivot = {0.0f, 0.5f};
 
     engine::SdlOffscreen screen(kWidth, kHeight);
-    engine::SdlPainter painter(screen.renderer(), world.resources().path_of("sprites"), *font, world.log());
+    engine::SdlPainter painter(screen.renderer(), QUILLON_ATLAS_DIR, *font, world.log());
     engine::DrawOptions draw;
     draw.window_size = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
     painter.paint(engine::build_draw_list(world, draw));

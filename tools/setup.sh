@@ -5,10 +5,11 @@
 set -eu
 
 base="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev nlohmann-json3-dev libcli11-dev clang-format"
-# The desktop window: SDL2 with its text library, the SVG rasteriser (cairo
-# comes with it), fontconfig and a font with Chinese glyphs. Tests build and
-# run the window's code too, so CI needs them as well.
-window="libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libfontconfig-dev fonts-wqy-microhei pkg-config"
+# The desktop window: SDL2 with its text library, fontconfig, a font with
+# Chinese glyphs, libpng and libzstd (screenshots, atlas pages); the SVG
+# rasteriser and cairo only build the sprite atlases (tools/sprite_atlas).
+# Tests build and run the window's code too, so CI needs them as well.
+window="libsdl2-dev libsdl2-ttf-dev libpng-dev libzstd-dev librsvg2-dev libcairo2-dev libfontconfig-dev fonts-wqy-microhei pkg-config"
 # A virtual display (xvfb-run needs xauth too): a test opens the real window on it.
 display="xvfb xauth"
 # The web page: Debian's Emscripten (with node), the JSON headers it borrows;

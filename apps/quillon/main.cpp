@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ads/ad_mediation.h"
+#include "engine/backends/sdl2/sdl_audio_device.h"
 #include "engine/backends/sdl2/sdl_platform.h"
 #include "engine/render/ui_pointer.h"
 #include "frontends/desktop/app_options.h"
@@ -32,21 +34,42 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 void play_in_window(const AppOptions& options, FrameReport::Clock::time_point launched) {
     engine::SdlPlatform::Options desktop;
     desktop.window = {Quillon::kGameName, options.width, options.height};
-    desktop.sprite_folder =
-        (options.content.empty() ? std::filesystem::path(QUILLON_CONTENT_DIR) : options.content) / "sprites";
+    desktop.atlas_folder = desktop_atlas_folder();
     desktop.font_file = require_cjk_font();
     if (options.prefs) desktop.preference_folder = *options.prefs;
+    desktop.atlas = engine::SpriteAtlasIndex::load(desktop_atlas_folder());
+    // The game launches (content, the start scene) while the window opens,
+    // and decodes the atlas pages of what it shows at first: opening the
+    // window is mostly waiting for the display and the OpenGL driver, and the
+    // game needs neither until its first frame is drawn.
+    struct Launched {
+        std::unique_ptr<Quillon::GameApp> app;
+        std::vector<std::pair<int, engine::ArgbImage>> pages;
+    };
+    auto speaker = std::make_unique<engine::SdlAudioDevice>();
+    engine::SdlAudioDevice& sound = *speaker;
+    std::future<Launched> launching = std::async(
+        std::launch::async, [&options, atlas = desktop.atlas, speaker = std::move(speaker)]() mutable {
+            Launched made{launch_game(options, std::move(speaker)), {}};
+            const engine::DrawList first =
+                made.app->picture({static_cast<float>(options.width), static_cast<float>(options.height)});
+            made.pages = engine::decode_atlas_pages(*atlas, atlas->pages_for(first));
+            return made;
+        });
     std::optional<engine::SdlPlatform> platform;
     try {
         platform.emplace(desktop);
     } catch (const std::runtime_error& e) {
+        launching.wait();  // what it may have thrown is beside the point without a window
         throw PlatformError(
             std::string(e.what()) +
             "\n(no display? run it under xvfb-run, or try `--screenshot FILE --after SECONDS`, or "
             "the headless runner quillon-sim)");
     }
-    std::unique_ptr<Quillon::GameApp> app =
-        launch_game(options, platform->make_audio(), platform->make_preferences());
+    Launched ready = launching.get();
+    std::unique_ptr<Quillon::GameApp> app = std::move(ready.app);
+    for (auto& [page, pixels] : ready.pages) platform->sprites().provide(page, std::move(pixels));
+    platform->use_audio(sound);
     bool vsync = false;
     const std::string renderer = platform->renderer_name(vsync);
     std::optional<FrameReport> report;
@@ -73,6 +96,10 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
             report->presented(FrameReport::Clock::now(), work);
             if (report->finished()) break;
         }
+        // The sound output opens once the first frame is shown (it takes a
+        // few milliseconds, and SDL's audio thread more to end); what the game
+        // played before then waits in the mixer.
+        platform->open_audio();
         // Without vsync, or where presenting did not wait for it after all (a
         // virtual display may claim it), keep to about 60 frames a second.
         const double spent = platform->seconds() - now;
@@ -84,7 +111,7 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
 
 void take_screenshot(const AppOptions& options) {
     OffscreenGame game(options, {static_cast<float>(options.width), static_cast<float>(options.height)});
-    OffscreenCanvas canvas(options.width, options.height, game.world().resources().path_of("sprites"));
+    OffscreenCanvas canvas(options.width, options.height);
     if (options.script) game.play(Quillon::read_script_file(*options.script));
     game.play_until(options.after);
     canvas.paint(game.picture());

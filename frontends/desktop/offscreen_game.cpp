@@ -26,10 +26,10 @@ std::filesystem::path require_cjk_font() {
         "font file in QUILLON_FONT");
 }
 
-OffscreenCanvas::OffscreenCanvas(int width, int height, const std::filesystem::path& sprite_folder)
+OffscreenCanvas::OffscreenCanvas(int width, int height, const std::filesystem::path& atlas_folder)
     : size_{static_cast<float>(width), static_cast<float>(height)},
       surface_(width, height),
-      painter_(surface_.renderer(), sprite_folder, require_cjk_font(), log_) {}
+      painter_(surface_.renderer(), atlas_folder, require_cjk_font(), log_) {}
 
 OffscreenGame::OffscreenGame(AppOptions options, engine::Vec2 window)
     : window_(window), app_(launch_game(seeded(options), nullptr)) {

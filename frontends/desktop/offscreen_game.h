@@ -28,13 +28,20 @@ class PlatformError : public std::runtime_error {
 // The font with Chinese glyphs; PlatformError saying what to install when there is none.
 std::filesystem::path require_cjk_font();
 
+// The sprite atlas the build made from content/sprites (tools/sprite_atlas).
+inline std::filesystem::path desktop_atlas_folder() {
+    return QUILLON_ATLAS_DIR;
+}
+
 // A picture in memory to paint frames on, with no display. It keeps its
 // rasterised sprites and texts from frame to frame, also from one world to
 // the next, as a window would.
 class OffscreenCanvas {
   public:
-    // Throws PlatformError without a Chinese font or when SDL cannot make the surface.
-    OffscreenCanvas(int width, int height, const std::filesystem::path& sprite_folder);
+    // Throws PlatformError without a Chinese font or when SDL cannot make the
+    // surface, std::runtime_error without the sprite atlas.
+    OffscreenCanvas(int width, int height,
+                    const std::filesystem::path& atlas_folder = desktop_atlas_folder());
 
     engine::Vec2 size() const { return size_; }
     // Draws the list and carries the drawing out, as presenting it would.

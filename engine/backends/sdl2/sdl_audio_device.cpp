@@ -28,11 +28,15 @@ SdlAudioDevice::Lock::~Lock() {
     if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
-SdlAudioDevice::SdlAudioDevice() : mixer_(kOutputRate, kOutputChannels) {
+SdlAudioDevice::SdlAudioDevice() : mixer_(kOutputRate, kOutputChannels) {}
+
+bool SdlAudioDevice::open() {
+    if (tried_) return is_open();
+    tried_ = true;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             open_error_ = std::string("SDL audio could not start: ") + SDL_GetError();
-            return;
+            return false;
         }
         started_audio_ = true;
     }
@@ -47,9 +51,10 @@ SdlAudioDevice::SdlAudioDevice() : mixer_(kOutputRate, kOutputChannels) {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device_ == 0) {
         open_error_ = std::string("no sound output: ") + SDL_GetError();
-        return;
+        return false;
     }
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -63,20 +68,22 @@ void SdlAudioDevice::set_volume(float volume) {
     mixer_.set_volume(volume);
 }
 
+// Before open() the mixer takes what is played (no callback runs yet), so
+// that the music of the first screen starts with the output.
 void SdlAudioDevice::output_one_shot(const AudioClip& clip, float volume, AudioMoment) {
-    if (device_ == 0 || !clip.samples()) return;
+    if ((tried_ && device_ == 0) || !clip.samples()) return;
     Lock lock(device_);
     mixer_.play_one_shot(clip.samples(), volume);
 }
 
 void SdlAudioDevice::output_music(const AudioClip& clip, bool loop, float volume, AudioMoment) {
-    if (device_ == 0) return;
+    if (tried_ && device_ == 0) return;
     Lock lock(device_);
     mixer_.play_music(clip.samples(), loop, volume);
 }
 
 void SdlAudioDevice::output_stop_music(AudioMoment) {
-    if (device_ == 0) return;
+    if (tried_ && device_ == 0) return;
     Lock lock(device_);
     mixer_.stop_music();
 }

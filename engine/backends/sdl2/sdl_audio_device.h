@@ -17,8 +17,10 @@ struct SdlAudioCallback;
 // Made by the SDL app only, and handed to the world:
 //     WorldOptions options;
 //     options.audio = std::make_unique<engine::SdlAudioDevice>();
-// The constructor initialises SDL's audio part if the app has not and opens
-// the default output at 44100 Hz stereo; SDL converts for the hardware.
+// open() initialises SDL's audio part if the app has not and opens the
+// default output at 44100 Hz stereo; SDL converts for the hardware. The app
+// opens it once the first frame is on the screen, which needs no sound:
+// what the game plays before that waits in the mixer and starts then.
 // Without a usable output the device stays silent (is_open() false,
 // open_error() says why) and still answers the music bookkeeping.
 class SdlAudioDevice : public AudioDevice {
@@ -28,6 +30,8 @@ class SdlAudioDevice : public AudioDevice {
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
+    // Opens the output (once; later calls do nothing). False when there is none.
+    bool open();
     bool is_open() const { return device_ != 0; }
     const std::string& open_error() const { return open_error_; }
     // SDL's id of the open output (0: none), for the platform to pause it.
@@ -59,6 +63,7 @@ class SdlAudioDevice : public AudioDevice {
     std::uint32_t device_ = 0;  // 0: no output open
     bool started_audio_ = false;
     std::string open_error_;
+    bool tried_ = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #include "engine/backends/sdl2/sdl_offscreen.h"
 
+#include "engine/backends/sdl2/image_files.h"
+
 #include <SDL.h>
-#include <cairo.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -10,8 +11,7 @@ namespace engine {
 
 SdlOffscreen::SdlOffscreen(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    // ARGB8888 in memory is cairo's ARGB32 (and, its alpha ignored, RGB24)
-    // on this byte order, so the PNG writer reads the surface as it is.
+    // ARGB8888 is what the PNG writer reads on a little-endian machine.
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface_ == nullptr)
         throw std::runtime_error(std::string("SDL cannot make a surface: ") + SDL_GetError());
@@ -50,12 +50,8 @@ std::string SdlOffscreen::save_png(const std::filesystem::path& file) const {
     // The picture is opaque (the painter clears it first), so it is written
     // without an alpha channel: smaller, and without the alpha a little below
     // 255 that blending leaves in places, which made some pixels translucent.
-    cairo_surface_t* image =
-        cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface_->pixels), CAIRO_FORMAT_RGB24,
-                                            surface_->w, surface_->h, surface_->pitch);
-    const cairo_status_t status = cairo_surface_write_to_png(image, file.c_str());
-    cairo_surface_destroy(image);
-    return status == CAIRO_STATUS_SUCCESS ? std::string() : std::string(cairo_status_to_string(status));
+    return write_png(file, static_cast<const std::uint32_t*>(surface_->pixels), surface_->w, surface_->h,
+                     static_cast<std::size_t>(surface_->pitch), false);
 }
 
 }  // namespace engine

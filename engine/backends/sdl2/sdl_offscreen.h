@@ -11,7 +11,7 @@ struct SDL_Surface;
 namespace engine {
 
 // A picture drawn without any display: SDL's software renderer onto a
-// surface in memory, saved as PNG (through cairo, which librsvg brings).
+// surface in memory, saved as PNG (through libpng).
 class SdlOffscreen {
   public:
     // Throws std::runtime_error when the surface or renderer cannot be made.

@@ -91,12 +91,17 @@ std::optional<UprightCopy> upright_copy(const std::vector<DrawVertex>& polygon, 
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::filesystem::path& sprite_folder,
+SdlPainter::SdlPainter(SDL_Renderer* renderer, const std::filesystem::path& atlas_folder,
                        const std::filesystem::path& font_file, Log& log)
-    : renderer_(renderer), sprites_(renderer, sprite_folder, log), texts_(renderer, font_file) {}
+    : SdlPainter(renderer, SpriteAtlasIndex::load(atlas_folder), font_file, log) {}
 
-void SdlPainter::fan(const std::vector<DrawVertex>& polygon, Color color, SDL_Texture* texture) {
+SdlPainter::SdlPainter(SDL_Renderer* renderer, std::shared_ptr<const SpriteAtlasIndex> atlas,
+                       const std::filesystem::path& font_file, Log& log)
+    : renderer_(renderer), sprites_(renderer, std::move(atlas), log), texts_(renderer, font_file) {}
+
+void SdlPainter::fan(const std::vector<DrawVertex>& polygon, Color color, const AtlasPicture& picture) {
     if (polygon.size() < 3) return;
+    SDL_Texture* texture = picture.texture;
     const SDL_Color c = sdl_color(color);
     const std::optional<UprightCopy> copy = upright_copy(polygon, texture != nullptr);
     if (copy && texture == nullptr) {
@@ -107,16 +112,26 @@ void SdlPainter::fan(const std::vector<DrawVertex>& polygon, Color color, SDL_Te
     if (copy) {
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &copy->rect, 0.0, nullptr, copy->flip);
+        SDL_RenderCopyExF(renderer_, texture, &picture.rect, &copy->rect, 0.0, nullptr, copy->flip);
         // The copy has taken its tint; triangles with this texture carry theirs in their corners.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         return;
     }
+    // The picture's uvs are of its rectangle; SDL's are of the whole page.
+    Vec2 uv_offset, uv_scale{1.0f, 1.0f};
+    if (texture != nullptr && picture.page_size.x > 0.0f && picture.page_size.y > 0.0f) {
+        uv_offset = {static_cast<float>(picture.rect.x) / picture.page_size.x,
+                     static_cast<float>(picture.rect.y) / picture.page_size.y};
+        uv_scale = {static_cast<float>(picture.rect.w) / picture.page_size.x,
+                    static_cast<float>(picture.rect.h) / picture.page_size.y};
+    }
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(polygon.size());
     for (const DrawVertex& v : polygon)
-        vertices.push_back({{v.position.x, v.position.y}, c, {v.uv.x, v.uv.y}});
+        vertices.push_back({{v.position.x, v.position.y},
+                            c,
+                            {uv_offset.x + v.uv.x * uv_scale.x, uv_offset.y + v.uv.y * uv_scale.y}});
     if (texture != nullptr && turned_on_axes(polygon)) {
         for (int i = 1; i + 1 < static_cast<int>(vertices.size()); ++i) {
             const SDL_Vertex triangle[3] = {vertices[0], vertices[static_cast<std::size_t>(i)],
@@ -144,30 +159,37 @@ void SdlPainter::text(const DrawText& text) {
         const Vec2 in_box = (block.offset + corners[i]) * block.scale;
         quad.push_back({text.box_to_window.apply(Vec3(in_box)).xy(), uvs[i]});
     }
-    fan(quad, {1.0f, 1.0f, 1.0f, block.alpha}, block.texture);
+    AtlasPicture whole;
+    whole.texture = block.texture;
+    whole.rect = {0, 0, static_cast<int>(block.size.x), static_cast<int>(block.size.y)};
+    whole.page_size = block.size;
+    fan(quad, {1.0f, 1.0f, 1.0f, block.alpha}, whole);
 }
 
 void SdlPainter::paint(const DrawList& list) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color clear = sdl_color(list.clear);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);
+    // Blended like everything after it, though opaque: a software OpenGL
+    // (Mesa's llvmpipe) compiles a shader for each blend mode it meets, and
+    // the first frame waits for each one.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const SDL_Rect shown = whole_pixels(list.layout.shown);
     const SDL_Color background = sdl_color(list.background);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
     SDL_RenderFillRect(renderer_, &shown);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Nothing of the game spills into the bars.
     SDL_RenderSetClipRect(renderer_, &shown);
     for (const DrawItem& item : list.items) {
         switch (item.kind) {
             case DrawKind::sprite:
-                if (SDL_Texture* texture = sprites_.texture(item.sprite, item.raster_size))
-                    fan(item.polygon, item.color, texture);
+                if (const AtlasPicture picture = sprites_.picture(item.sprite, item.raster_size);
+                    picture.texture)
+                    fan(item.polygon, item.color, picture);
                 break;
             case DrawKind::rectangle:
-                fan(item.polygon, item.color, nullptr);
+                fan(item.polygon, item.color, {});
                 break;
             case DrawKind::text:
                 text(item.text);

@@ -2,25 +2,39 @@
 
 #include <SDL.h>
 
-#include <SDL.h>
-
 #include <iostream>
 
-#include "engine/backends/sdl2/sdl_audio_device.h"
 #include "engine/prefs/file_preference_store.h"
 
 namespace engine {
 
 SdlPlatform::SdlPlatform(const Options& options)
     : window_(options.window),
-      painter_(window_.renderer(), options.sprite_folder, options.font_file, log_),
+      painter_(window_.renderer(),
+               options.atlas ? options.atlas : SpriteAtlasIndex::load(options.atlas_folder),
+               options.font_file, log_),
       preference_folder_(options.preference_folder) {}
 
 std::unique_ptr<AudioDevice> SdlPlatform::make_audio() {
     auto speaker = std::make_unique<SdlAudioDevice>();
-    if (!speaker->is_open()) std::cerr << "quillon: no sound: " << speaker->open_error() << '\n';
-    audio_output_ = speaker->output_id();
+    audio_ = speaker.get();
+    audio_output_ = 0;
     return speaker;
+}
+
+void SdlPlatform::use_audio(SdlAudioDevice& device) {
+    audio_ = &device;
+    audio_output_ = 0;
+}
+
+void SdlPlatform::open_audio() {
+    if (audio_ == nullptr || audio_output_ != 0) return;
+    if (!audio_->open()) {
+        std::cerr << "quillon: no sound: " << audio_->open_error() << '\n';
+        audio_ = nullptr;
+        return;
+    }
+    audio_output_ = audio_->output_id();
 }
 
 Platform::AppRequests SdlPlatform::take_app_requests() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/backends/sdl2/sdl_audio_device.h"
 #include "engine/backends/sdl2/sdl_painter.h"
 #include "engine/backends/sdl2/sdl_window.h"
 #include "engine/core/log.h"
@@ -13,13 +14,14 @@
 
 namespace engine {
 
-// The desktop: the SDL window and its renderer, the painter with SVG sprites
+// The desktop: the SDL window and its renderer, the painter with the sprite atlas
 // and the Chinese font, the SDL sound output and a preference file.
 class SdlPlatform : public Platform {
   public:
     struct Options {
         SdlWindow::Options window;
-        std::filesystem::path sprite_folder;
+        std::filesystem::path atlas_folder;             // the build's sprite atlas (atlas.json and its pages)
+        std::shared_ptr<const SpriteAtlasIndex> atlas;  // its index read already, if it was
         std::filesystem::path font_file;
         std::filesystem::path preference_folder;  // empty: the user's data folder
     };
@@ -33,7 +35,14 @@ class SdlPlatform : public Platform {
         paint(list);
         show();
     }
+    // The sound output, opened by open_audio(): the first frame waits for no sound.
     std::unique_ptr<AudioDevice> make_audio() override;
+    // The device open_audio() opens and the window's rest pauses, when it was
+    // made apart from the platform (the app launches the game while the window opens).
+    void use_audio(SdlAudioDevice& device);
+    // Opens the output of that device or of the one make_audio made (once;
+    // says on stderr when there is none). Call while the world that owns it lives.
+    void open_audio();
     std::unique_ptr<PreferenceStore> make_preferences() override;
     // While the window rests, the sound output made here pauses with it.
     AppRequests take_app_requests() override;
@@ -43,6 +52,7 @@ class SdlPlatform : public Platform {
     void paint(const DrawList& list) { painter_.paint(list); }
     void show() { window_.present(); }
     SDL_Renderer* renderer() const { return window_.renderer(); }
+    SdlSpriteAtlas& sprites() { return painter_.sprites(); }
 
     // The renderer's name, and whether presenting waits for the display.
     std::string renderer_name(bool& vsync) const;
@@ -60,7 +70,8 @@ class SdlPlatform : public Platform {
     SdlWindow window_;
     SdlPainter painter_;
     std::filesystem::path preference_folder_;
-    std::uint32_t audio_output_ = 0;  // SDL's id of the output make_audio opened; the world owns the device
+    SdlAudioDevice* audio_ = nullptr;  // the last one make_audio made; the world owns it
+    std::uint32_t audio_output_ = 0;   // SDL's id of its output once open
     bool output_paused_ = false;
 };
 

@@ -62,6 +62,10 @@ std::optional<std::filesystem::path> find_cjk_font() {
     if (const char* chosen = std::getenv("QUILLON_FONT"); chosen != nullptr && *chosen != '\0') {
         if (std::filesystem::exists(chosen)) return std::filesystem::path(chosen);
     }
+    // The font fontconfig is asked for first, where its package puts it:
+    // starting fontconfig (reading its settings and caches) is a good part
+    // of the window's start-up, and would find this very file.
+    if (std::filesystem::exists(kKnownFontFile)) return std::filesystem::path(kKnownFontFile);
     std::optional<std::filesystem::path> found;
     if (FcInit()) {
         for (const char* name : {"WenQuanYi Micro Hei:lang=zh-cn", ":lang=zh-cn"}) {
@@ -81,7 +85,6 @@ std::optional<std::filesystem::path> find_cjk_font() {
         // Found before anything else draws: whoever needs fontconfig later starts it afresh.
         FcFini();
     }
-    if (!found && std::filesystem::exists(kKnownFontFile)) found = std::filesystem::path(kKnownFontFile);
     return found;
 }
 

@@ -15,9 +15,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// The font with Chinese glyphs: $QUILLON_FONT if set, else what fontconfig
-// offers for Chinese (WenQuanYi Micro Hei from fonts-wqy-microhei first),
-// else that package's known path. None when nothing with Chinese glyphs is there.
+// The font with Chinese glyphs: $QUILLON_FONT if set, else WenQuanYi Micro
+// Hei at the path fonts-wqy-microhei puts it, else what fontconfig offers for
+// Chinese. None when nothing with Chinese glyphs is there.
 std::optional<std::filesystem::path> find_cjk_font();
 
 // Texts as textures, one per laid-out block. A block is rasterised at a
