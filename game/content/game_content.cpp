@@ -89,6 +89,31 @@ engine::json::Json level_document(std::string_view scene_name, const std::string
     return level_scene_document(level);
 }
 
+// The scene document of the level file last checked before its load, kept
+// for the load itself: the text it was made from is the key, so a file
+// edited in between is built anew.
+class CheckedLevel : public engine::WorldService {
+  public:
+    explicit CheckedLevel(engine::World&) {}
+    void keep(std::string file, std::string text, engine::json::Json document) {
+        file_ = std::move(file);
+        text_ = std::move(text);
+        document_ = std::make_shared<const engine::json::Json>(std::move(document));
+    }
+    // The document kept for exactly this file and text, once; none otherwise.
+    std::shared_ptr<const engine::json::Json> take(const std::string& file, const std::string& text) {
+        std::shared_ptr<const engine::json::Json> kept = std::move(document_);
+        document_.reset();
+        if (!kept || file != file_ || text != text_) return nullptr;
+        return kept;
+    }
+
+  private:
+    std::string file_;
+    std::string text_;
+    std::shared_ptr<const engine::json::Json> document_;
+};
+
 std::string file_text(const std::filesystem::path& path, std::string_view label) {
     engine::FileText read = engine::read_file_text(path);
     if (!read.text) throw engine::SceneError(std::string(label) + ": " + read.problem);
@@ -137,8 +162,10 @@ void install_game_content(engine::World& world) {
         const std::string scene(name);
         try {
             // Checked now, so that a broken level is refused before the
-            // scene it would replace is torn down.
-            level_document(scene, *text, file, &world);
+            // scene it would replace is torn down; the load that follows
+            // builds the document made here while the file is unchanged.
+            engine::json::Json document = level_document(scene, *text, file, &world);
+            world.service<CheckedLevel>().keep(file, std::move(*text), std::move(document));
         } catch (const engine::SceneError& e) {
             world.log().error(std::string("level refused: ") + e.what());
             return {};
@@ -146,7 +173,10 @@ void install_game_content(engine::World& world) {
         return engine::document_scene(scene, file, [scene, file](engine::World& w) {
             std::optional<std::string> current = w.resources().read_text(file);
             if (!current) throw engine::SceneError(file + ": no such file in the content folder");
-            return level_document(scene, *current, file, &w);
+            if (std::shared_ptr<const engine::json::Json> checked =
+                    w.service<CheckedLevel>().take(file, *current))
+                return checked;
+            return std::make_shared<const engine::json::Json>(level_document(scene, *current, file, &w));
         });
     });
 }
@@ -167,7 +197,8 @@ void check_level_file(std::string_view scene_name, const std::filesystem::path& 
 void add_level_scene(engine::World& world, std::string name, std::filesystem::path path) {
     const std::string label = path.string();
     world.scenes().add(name, engine::document_scene(name, label, [name, path, label](engine::World& w) {
-                           return level_document(name, file_text(path, label), label, &w);
+                           return std::make_shared<const engine::json::Json>(
+                               level_document(name, file_text(path, label), label, &w));
                        }));
 }
 
