@@ -57,7 +57,6 @@ AudioClipRef load_synth_clip(const Resources& content, Log& log, std::string_vie
 AudioClipRef load_synth_clip(ContentCache& cache, const Resources& content, Log& log,
                              std::string_view clip_name) {
     const std::string path = synth_recipe_path(clip_name);
-    if (!content.exists(path)) return nullptr;
     const std::shared_ptr<const RecipeRead> read =
         cache.parsed<RecipeRead>(content, path, [&path](const std::optional<std::string>& text) {
             RecipeRead made;
@@ -72,6 +71,8 @@ AudioClipRef load_synth_clip(ContentCache& cache, const Resources& content, Log&
             return made;
         });
     if (!read->recipe) {
+        // No recipe at all is no fault: the game has a stand-in.
+        if (read->text.empty() && !content.exists(path)) return nullptr;
         log.error(read->error);
         return nullptr;
     }

@@ -6,7 +6,12 @@
 namespace engine {
 
 const json::Json& PrefabLibrary::get(std::string_view name) {
-    if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second->prefab;
+    return *shared(name);
+}
+
+std::shared_ptr<const json::Json> PrefabLibrary::shared(std::string_view name) {
+    if (auto it = prefabs_.find(name); it != prefabs_.end())
+        return std::shared_ptr<const json::Json>(it->second, &it->second->prefab);
     const std::string file = file_of(name);
     std::shared_ptr<const Read> read = world_.content_cache().parsed<Read>(
         world_.resources(), file, [&file](const std::optional<std::string>& text) {
@@ -22,7 +27,9 @@ const json::Json& PrefabLibrary::get(std::string_view name) {
             return made;
         });
     if (!read->error.empty()) throw SceneError(read->error);
-    return prefabs_.emplace(std::string(name), std::move(read)).first->second->prefab;
+    const std::shared_ptr<const Read>& kept =
+        prefabs_.emplace(std::string(name), std::move(read)).first->second;
+    return std::shared_ptr<const json::Json>(kept, &kept->prefab);
 }
 
 json::Json read_content_document(const Resources& resources, std::string_view relative_path) {

@@ -18,6 +18,8 @@ class PrefabLibrary : public WorldService {
   public:
     explicit PrefabLibrary(World& world) : world_(world) {}
     const json::Json& get(std::string_view name);
+    // The same prefab as the content cache shares it.
+    std::shared_ptr<const json::Json> shared(std::string_view name);
     static std::string file_of(std::string_view name) { return "prefabs/" + std::string(name) + ".json"; }
 
   private:
