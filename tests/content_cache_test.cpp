@@ -15,6 +15,7 @@
 #include "engine/world/world.h"
 #include "game/data/design_tables.h"
 #include "tests/support/runner_content.h"
+#include "tests/support/runner_runs.h"
 
 namespace {
 
@@ -138,6 +139,21 @@ TEST(ContentCache, aPrefabEditedBetweenTwoWorldsIsExpandedAnew) {
     EXPECT_EQ(label_text(), "old");
     badge("new");
     EXPECT_EQ(label_text(), "new");
+}
+
+TEST(ContentCache, runsOfOneCacheBuildALevelFileAsItIsNow) {
+    ContentFolder content;
+    Quillon::SimOptions options;
+    options.content_cache = std::make_shared<engine::ContentCache>();
+    const Json script = Json::parse(R"([{"wait_until": "idle"}, {"tap": "map/guard"}, {"wait": 6}])");
+    Json level = test_support::two_fight_level();
+    const test_support::PlayedRun first = test_support::play_level_file(content, level, script, options);
+    ASSERT_EQ(first.outcome.exit_code, Quillon::kRunFinished) << first.outcome.message;
+    EXPECT_EQ(first.lines.back()["power"], 14) << "the hero of 10 took the guard of 4";
+    level["checkpoints"][1]["enemy"]["power"] = 6;
+    const test_support::PlayedRun second = test_support::play_level_file(content, level, script, options);
+    ASSERT_EQ(second.outcome.exit_code, Quillon::kRunFinished) << second.outcome.message;
+    EXPECT_EQ(second.lines.back()["power"], 16) << "the edited guard of 6";
 }
 
 }  // namespace

@@ -42,20 +42,17 @@ class ContentCache {
     template <class T, class Parse>
     std::shared_ptr<const T> parsed(const Resources& content, std::string_view relative, Parse&& parse) {
         std::optional<std::string> text = content.read_text(relative);
-        Key key{std::type_index(typeid(T)), content.root().string(), std::string(relative)};
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (auto it = entries_.find(key); it != entries_.end() && it->second.text == text) {
-                ++hits_;
-                return std::static_pointer_cast<const T>(it->second.form);
-            }
-        }
-        // Parsed outside the lock: a parse may look other files up.
-        std::shared_ptr<const T> form = make_form<T>(std::forward<Parse>(parse), text);
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++parses_;
-        entries_.insert_or_assign(std::move(key), Entry{std::move(text), form});
-        return form;
+        return form_of<T>(Key{std::type_index(typeid(T)), content.root().string(), std::string(relative)},
+                          std::move(text), std::forward<Parse>(parse));
+    }
+
+    // The same for a text read elsewhere (a level file given by its path,
+    // anywhere on disk), kept under `name`: `parse(text)` runs only when
+    // the cache has no form of that kind made from this text under the name.
+    template <class T, class Parse>
+    std::shared_ptr<const T> parsed_text(std::string_view name, std::string text, Parse&& parse) {
+        return form_of<T>(Key{std::type_index(typeid(T)), std::string(), std::string(name)},
+                          std::optional<std::string>(std::move(text)), std::forward<Parse>(parse));
     }
 
     // The cache's one T (made as T() on first use): a part of the cache
@@ -82,6 +79,23 @@ class ContentCache {
 
   private:
     using Key = std::tuple<std::type_index, std::string, std::string>;
+
+    template <class T, class Parse>
+    std::shared_ptr<const T> form_of(Key key, std::optional<std::string> text, Parse&& parse) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (auto it = entries_.find(key); it != entries_.end() && it->second.text == text) {
+                ++hits_;
+                return std::static_pointer_cast<const T>(it->second.form);
+            }
+        }
+        // Parsed outside the lock: a parse may look other files up.
+        std::shared_ptr<const T> form = make_form<T>(std::forward<Parse>(parse), text);
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++parses_;
+        entries_.insert_or_assign(std::move(key), Entry{std::move(text), form});
+        return form;
+    }
     struct Entry {
         std::optional<std::string> text;
         std::shared_ptr<const void> form;
