@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/content_cache.h"
 #include "game/content/sim_script.h"
 #include "game/content/simulation.h"
 #include "game/content/tip_script.h"
@@ -65,10 +67,10 @@ TEST(GoldenTraces, tableHoldsEveryShippedLevelAndNoOther) {
     EXPECT_EQ(listed, shipped_scenes()) << kRewrite;
 }
 
-class GoldenTrace : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(GoldenTrace, hashesAsTheTableSays) {
-    const std::string& scene = GetParam();
+// Plays `scene` as the table says and checks its hash; with a `cache`, the
+// run shares its parsed content with every other run handed the same one.
+void expect_golden_trace(const std::string& scene,
+                         const std::shared_ptr<engine::ContentCache>& cache = nullptr) {
     const Json* run = run_of(scene);
     ASSERT_NE(run, nullptr) << "no golden hash for " << scene << ". " << kRewrite;
 
@@ -76,6 +78,7 @@ TEST_P(GoldenTrace, hashesAsTheTableSays) {
     options.seed = golden_table().at("seed");
     options.trace_random = true;
     options.target = scene;
+    options.content_cache = cache;
     std::optional<Json> script;
     int index = 0;
     if (Quillon::is_default_level_name(scene, &index)) {
@@ -95,9 +98,27 @@ TEST_P(GoldenTrace, hashesAsTheTableSays) {
     ASSERT_EQ(outcome.exit_code, Quillon::kRunFinished) << outcome.message;
     EXPECT_EQ(test_support::trace_lines(trace.str()).back()["is_win"], true);
     EXPECT_EQ(fnv1a64(trace.str()), run->at("fnv1a64").get<std::string>())
-        << "the trace of " << scene << " (seed " << options.seed
-        << ", --trace-random) is not the one the table "
+        << "the trace of " << scene << " (seed " << options.seed << ", --trace-random"
+        << (cache ? ", content shared with earlier runs" : "") << ") is not the one the table "
         << "holds. " << kRewrite;
+}
+
+class GoldenTrace : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenTrace, hashesAsTheTableSays) {
+    expect_golden_trace(GetParam());
+}
+
+// Runs that share their parsed content, as a tool playing level after level
+// does, play exactly what runs of their own play: a level played after
+// others, and again after itself, and levels of both modes in turn.
+TEST(GoldenTraces, runsSharingOneContentCachePlayTheSame) {
+    const auto cache = std::make_shared<engine::ContentCache>();
+    for (const char* scene : {"map_0_3", "map_1_2", "map_0_9", "map_0_3", "map_1_2"}) {
+        SCOPED_TRACE(scene);
+        expect_golden_trace(scene, cache);
+    }
+    EXPECT_GT(cache->hits(), cache->parses()) << "the later runs were served from the cache";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GoldenTrace, ::testing::ValuesIn(shipped_scenes()),

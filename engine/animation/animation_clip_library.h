@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +11,10 @@
 
 namespace engine {
 
-// The clips of content/animations/<name>.json, read once per world. A file
-// that is missing or broken is reported in the log once, naming the file and
-// the field, and reads as no clip.
+// The clips of content/animations/<name>.json, parsed once for every world
+// of the world's content cache and looked up once per world. A file that is
+// missing or broken is reported in each world's log once, naming the file
+// and the field, and reads as no clip.
 class AnimationClipLibrary : public WorldService {
   public:
     explicit AnimationClipLibrary(World& world) : world_(world) {}
@@ -22,7 +24,11 @@ class AnimationClipLibrary : public WorldService {
 
   private:
     World& world_;
-    std::map<std::string, std::optional<AnimationClip>, std::less<>> clips_;
+    struct Read {
+        std::optional<AnimationClip> clip;
+        std::string error;  // with the file named, when there is no clip
+    };
+    std::map<std::string, std::shared_ptr<const Read>, std::less<>> clips_;
 };
 
 }  // namespace engine

@@ -41,6 +41,16 @@ class AudioClip {
     using SamplesMaker = std::function<AudioSamples()>;
     AudioClip(std::string name, double duration_seconds, SamplesMaker make_samples)
         : AudioClip(std::move(name), duration_seconds) {
+        if (make_samples) {
+            lazy_ = std::make_shared<Lazy>(
+                [make = std::move(make_samples)] { return std::make_shared<const AudioSamples>(make()); });
+        }
+    }
+    // The same with samples that the maker shares with other clips (a cache
+    // of synthesised sounds), so that they are not copied for each clip.
+    using SharedSamplesMaker = std::function<std::shared_ptr<const AudioSamples>()>;
+    AudioClip(std::string name, double duration_seconds, SharedSamplesMaker make_samples)
+        : AudioClip(std::move(name), duration_seconds) {
         if (make_samples) lazy_ = std::make_shared<Lazy>(std::move(make_samples));
     }
 
@@ -49,15 +59,14 @@ class AudioClip {
     // None until the synthesiser or a loader has made the sound.
     const std::shared_ptr<const AudioSamples>& samples() const {
         if (!lazy_) return samples_;
-        std::call_once(lazy_->once,
-                       [this] { lazy_->made = std::make_shared<const AudioSamples>(lazy_->make()); });
+        std::call_once(lazy_->once, [this] { lazy_->made = lazy_->make(); });
         return lazy_->made;
     }
 
   private:
     struct Lazy {
-        explicit Lazy(SamplesMaker maker) : make(std::move(maker)) {}
-        SamplesMaker make;
+        explicit Lazy(SharedSamplesMaker maker) : make(std::move(maker)) {}
+        SharedSamplesMaker make;
         std::once_flag once;
         std::shared_ptr<const AudioSamples> made;
     };

@@ -12,17 +12,26 @@ std::shared_ptr<const Rig> FigureRigLibrary::rig(std::string_view name) {
 
 std::shared_ptr<const Rig> FigureRigLibrary::load(std::string_view name) {
     const std::string path = path_of(name);
-    auto empty = std::make_shared<Rig>();
-    empty->name = std::string(name);
-    if (name.empty()) return empty;
-    const auto text = world_.resources().read_text(path);
-    if (!text) {
-        world_.log().error(path + ": no such rig file");
+    if (name.empty()) {
+        auto empty = std::make_shared<Rig>();
+        empty->name = std::string(name);
         return empty;
     }
-    RigReadResult result = read_rig(*text, path, std::string(name));
-    for (const std::string& error : result.errors) world_.log().error(error);
-    return std::make_shared<const Rig>(std::move(result.rig));
+    // Parsed once for every world of the cache; each world logs a broken
+    // rig's errors for itself, once.
+    const std::shared_ptr<const RigReadResult> read = world_.content_cache().parsed<RigReadResult>(
+        world_.resources(), path, [&](const std::optional<std::string>& text) {
+            RigReadResult result;
+            if (text) {
+                result = read_rig(*text, path, std::string(name));
+            } else {
+                result.rig.name = std::string(name);
+                result.errors.push_back(path + ": no such rig file");
+            }
+            return result;
+        });
+    for (const std::string& error : read->errors) world_.log().error(error);
+    return std::shared_ptr<const Rig>(read, &read->rig);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/scene/scene_builder.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/scene_object.h"
@@ -45,6 +47,60 @@ std::vector<std::string> split_path(std::string_view path) {
     }
     return parts;
 }
+
+// The prefab instances of the documents built so far, expanded: a level's
+// instances are the same at every load, so each is expanded once for every
+// world of the content cache instead of copied and changed again. An entry
+// holds the prefabs it was made from and serves only while the world's
+// prefab library still gives exactly those (a prefab file edited since is
+// parsed anew, and its instances expanded anew). A part of the content
+// cache, kept to a bounded size.
+class ExpandedPrefabs {
+  public:
+    using Used = std::vector<std::pair<std::string, std::shared_ptr<const Json>>>;
+
+    std::shared_ptr<const Json> find(const Json& instance, int depth, PrefabLibrary& prefabs) {
+        const std::size_t key = std::hash<Json>{}(instance);
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto [first, last] = entries_.equal_range(key);
+        for (auto it = first; it != last; ++it) {
+            const Entry& entry = it->second;
+            if (entry.depth == depth && entry.instance == instance && still_current(entry.used, prefabs))
+                return entry.expanded;
+        }
+        return nullptr;
+    }
+
+    void keep(const Json& instance, int depth, Used used, std::shared_ptr<const Json> expanded) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (entries_.size() >= kMostEntries) entries_.clear();
+        entries_.emplace(std::hash<Json>{}(instance),
+                         Entry{instance, depth, std::move(used), std::move(expanded)});
+    }
+
+  private:
+    static constexpr std::size_t kMostEntries = 8192;
+    struct Entry {
+        Json instance;
+        int depth;
+        Used used;
+        std::shared_ptr<const Json> expanded;
+    };
+
+    static bool still_current(const Used& used, PrefabLibrary& prefabs) {
+        for (const auto& [name, form] : used) {
+            try {
+                if (prefabs.shared(name) != form) return false;
+            } catch (const SceneError&) {
+                return false;  // expanded again, the instance says what is wrong
+            }
+        }
+        return true;
+    }
+
+    std::mutex mutex_;
+    std::unordered_multimap<std::size_t, Entry> entries_;
+};
 
 class DocumentBuild final : public ReferenceSink {
   public:
@@ -104,8 +160,8 @@ class DocumentBuild final : public ReferenceSink {
         const json::Place unnamed = at(value, join(parent_path, slot));
         if (!value.is_object()) unnamed.fail("expected an object, found " + json::detail::kind_of(value));
         if (value.contains("prefab")) {
-            const Json expanded = expand_prefab(unnamed, depth);
-            return build_object(expanded, parent, slot, parent_path, depth + 1);
+            const std::shared_ptr<const Json> expanded = expanded_instance(unnamed, depth);
+            return build_object(*expanded, parent, slot, parent_path, depth + 1);
         }
         const auto name = value.find("name");
         if (name == value.end() || !name->is_string() || name->get<std::string>().empty()) {
@@ -160,8 +216,22 @@ class DocumentBuild final : public ReferenceSink {
         }
     }
 
-    // The prefab's object with the instance's changes applied.
-    Json expand_prefab(const json::Place& instance, int depth) {
+    // The instance's expansion, as expanded before for the same instance
+    // and prefabs or anew.
+    std::shared_ptr<const Json> expanded_instance(const json::Place& instance, int depth) {
+        PrefabLibrary& prefabs = world_.service<PrefabLibrary>();
+        ExpandedPrefabs& expansions = *world_.content_cache().part<ExpandedPrefabs>();
+        if (std::shared_ptr<const Json> known = expansions.find(instance.json(), depth, prefabs))
+            return known;
+        ExpandedPrefabs::Used used;
+        auto expanded = std::make_shared<const Json>(expand_prefab(instance, depth, used));
+        expansions.keep(instance.json(), depth, std::move(used), expanded);
+        return expanded;
+    }
+
+    // The prefab's object with the instance's changes applied; `used` hears
+    // every prefab it was made from.
+    Json expand_prefab(const json::Place& instance, int depth, ExpandedPrefabs::Used& used) {
         if (depth >= kMaximumPrefabDepth)
             instance.fail("prefabs nested too deep (does a prefab hold itself?)");
         const json::Place name = instance.member("prefab");
@@ -169,12 +239,14 @@ class DocumentBuild final : public ReferenceSink {
         const std::string prefab = name.get<std::string>();
         Json expanded;
         try {
-            expanded = world_.service<PrefabLibrary>().get(prefab);
+            std::shared_ptr<const Json> form = world_.service<PrefabLibrary>().shared(prefab);
+            expanded = *form;
+            used.emplace_back(prefab, std::move(form));
         } catch (const SceneError& e) {
             instance.fail(e.what());
         }
         if (expanded.contains("prefab"))
-            expanded = expand_prefab(json::Place(expanded, file_, instance.path()), depth + 1);
+            expanded = expand_prefab(json::Place(expanded, file_, instance.path()), depth + 1, used);
         instance.refuse_unknown_members(
             {"prefab", "name", "tag", "layer", "active", "transform", "overrides", "components", "children"});
         for (const auto& [member, value] : instance.members()) {

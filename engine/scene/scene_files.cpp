@@ -14,15 +14,17 @@ std::string scene_file(const std::string& name) {
 }
 }  // namespace
 
-SceneRegistry::Builder document_scene(std::string name, std::string file,
-                                      std::function<json::Json(World&)> make_document) {
+SceneRegistry::Builder document_scene(
+    std::string name, std::string file,
+    std::function<std::shared_ptr<const json::Json>(World&)> make_document) {
     return [name = std::move(name), file = std::move(file),
             make_document = std::move(make_document)](World& world) {
         SceneBuildReport& report = world.service<SceneBuildReport>();
         report.scene = name;
         report.error.reset();
         try {
-            build_scene_document(world, make_document(world), file);
+            const std::shared_ptr<const json::Json> document = make_document(world);
+            build_scene_document(world, *document, file);
         } catch (const SceneError& e) {
             report.error = e.what();
             world.log().error("scene \"" + name + "\" not built: " + e.what());
@@ -32,8 +34,9 @@ SceneRegistry::Builder document_scene(std::string name, std::string file,
 
 SceneRegistry::Builder content_scene(std::string name) {
     std::string file = scene_file(name);
-    return document_scene(std::move(name), file,
-                          [file](World& world) { return read_content_document(world.resources(), file); });
+    return document_scene(std::move(name), file, [file](World& world) {
+        return shared_content_document(world.content_cache(), world.resources(), file);
+    });
 }
 
 void add_build_list(World& world) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,9 +26,11 @@ class SceneBuildReport : public WorldService {
 // messages. A SceneError is logged and recorded in the SceneBuildReport; the
 // scene then stays empty.
 SceneRegistry::Builder document_scene(std::string name, std::string file,
-                                      std::function<json::Json(World&)> make_document);
+                                      std::function<std::shared_ptr<const json::Json>(World&)> make_document);
 
-// The builder of the document scenes/<name>.json of the content folder.
+// The builder of the document scenes/<name>.json of the content folder,
+// parsed once for every world of the world's content cache (and again when
+// the file is edited).
 SceneRegistry::Builder content_scene(std::string name);
 
 // Adds the scenes listed in scenes/build.json ({"scenes": ["start", "Main"]})

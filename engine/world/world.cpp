@@ -18,6 +18,8 @@ World::World(WorldOptions options)
     : random_(options.seed),
       resources_(options.content_dir.empty() ? std::filesystem::path(QUILLON_CONTENT_DIR)
                                              : options.content_dir),
+      content_cache_(options.content_cache ? std::move(options.content_cache)
+                                           : std::make_shared<ContentCache>()),
       screen_size_(options.screen_size),
       routines_(clock_, log_),
       physics_(std::make_unique<PhysicsWorld>(*this)),

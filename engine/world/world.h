@@ -14,6 +14,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/clock.h"
+#include "engine/core/content_cache.h"
 #include "engine/core/handle.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -43,6 +44,9 @@ struct WorldOptions {
     std::unique_ptr<PreferenceStore> preferences;  // none: an in-memory store
     std::unique_ptr<AudioDevice> audio;            // none: the recording headless device
     Vec2 screen_size{1080.0f, 1920.0f};            // pixels
+    // Parsed content shared with other worlds (content_cache.h); none: the
+    // world parses for itself alone.
+    std::shared_ptr<ContentCache> content_cache{};
 };
 
 // The engine instance: owns every scene object, runs the frame, and holds the
@@ -152,6 +156,8 @@ class World {
     Log& log() { return log_; }
     Random& random() { return random_; }
     Resources& resources() { return resources_; }
+    // The parsed content this world shares with the others handed the same cache.
+    ContentCache& content_cache() { return *content_cache_; }
     Vec2 screen_size() const { return screen_size_; }
     void set_screen_size(Vec2 size) { screen_size_ = size; }
     // The first enabled camera tagged "MainCamera", else the first enabled camera.
@@ -220,6 +226,7 @@ class World {
     Log log_;
     Random random_;
     Resources resources_;
+    std::shared_ptr<ContentCache> content_cache_;
     Vec2 screen_size_;
     RoutineScheduler routines_;
     std::unique_ptr<PhysicsWorld> physics_;

@@ -41,9 +41,46 @@ class HudCheckArea : public engine::WorldService {
     std::optional<std::vector<level_hud_area::HudRect>> area_;
 };
 
-engine::json::Json level_document(std::string_view scene_name, const std::string& text,
-                                  const std::string& label, engine::World* world = nullptr) {
-    const engine::json::Json document = engine::parse_document(text, label);
+// A level file's text read as its level and made into its scene document,
+// or what is wrong with it: a function of the text and its label alone, so
+// made once for every world of a content cache.
+struct ReadLevel {
+    std::optional<LevelFile> level;
+    std::optional<LineLevelFile> line_level;
+    std::shared_ptr<const engine::json::Json> document;
+    std::string error;  // what the SceneError says; empty when read
+};
+
+ReadLevel read_level_text(bool line_mode, const std::optional<std::string>& text, const std::string& label) {
+    ReadLevel read;
+    try {
+        const engine::json::Json document = engine::parse_document(*text, label);
+        if (line_mode) {
+            read.line_level = read_line_level(document, label);
+            read.document =
+                std::make_shared<const engine::json::Json>(line_level_scene_document(*read.line_level));
+        } else {
+            read.level = read_level(document, label);
+            read.document = std::make_shared<const engine::json::Json>(level_scene_document(*read.level));
+        }
+    } catch (const engine::SceneError& e) {
+        read.error = e.what();
+    }
+    return read;
+}
+
+std::shared_ptr<const engine::json::Json> level_document(std::string_view scene_name, const std::string& text,
+                                                         const std::string& label,
+                                                         engine::World* world = nullptr) {
+    const bool line_mode = is_line_level_name(scene_name);
+    const auto read_text = [&](const std::optional<std::string>& t) {
+        return read_level_text(line_mode, t, label);
+    };
+    const std::shared_ptr<const ReadLevel> read =
+        world != nullptr ? world->content_cache().parsed_text<ReadLevel>(
+                               (line_mode ? "line level " : "level ") + label, text, read_text)
+                         : std::make_shared<const ReadLevel>(read_text(text));
+    if (!read->document) throw engine::SceneError(read->error);
     // The same parsed prefabs the level's scene is built from.
     const level_hud_area::PrefabReader prefabs =
         [world](const std::string& name) -> const engine::json::Json& {
@@ -79,15 +116,38 @@ engine::json::Json level_document(std::string_view scene_name, const std::string
             throw engine::SceneError(label + ": a prefab of its scene is broken: " + e.what());
         }
     };
-    if (is_line_level_name(scene_name)) {
-        const LineLevelFile level = read_line_level(document, label);
-        clear_of_hud(level);
-        return line_level_scene_document(level);
+    if (read->line_level) {
+        clear_of_hud(*read->line_level);
+    } else {
+        clear_of_hud(*read->level);
     }
-    const LevelFile level = read_level(document, label);
-    clear_of_hud(level);
-    return level_scene_document(level);
+    return read->document;
 }
+
+// The scene document of the level file last checked before its load, kept
+// for the load itself: the text it was made from is the key, so a file
+// edited in between is built anew.
+class CheckedLevel : public engine::WorldService {
+  public:
+    explicit CheckedLevel(engine::World&) {}
+    void keep(std::string file, std::string text, std::shared_ptr<const engine::json::Json> document) {
+        file_ = std::move(file);
+        text_ = std::move(text);
+        document_ = std::move(document);
+    }
+    // The document kept for exactly this file and text, once; none otherwise.
+    std::shared_ptr<const engine::json::Json> take(const std::string& file, const std::string& text) {
+        std::shared_ptr<const engine::json::Json> kept = std::move(document_);
+        document_.reset();
+        if (!kept || file != file_ || text != text_) return nullptr;
+        return kept;
+    }
+
+  private:
+    std::string file_;
+    std::string text_;
+    std::shared_ptr<const engine::json::Json> document_;
+};
 
 std::string file_text(const std::filesystem::path& path, std::string_view label) {
     engine::FileText read = engine::read_file_text(path);
@@ -137,8 +197,10 @@ void install_game_content(engine::World& world) {
         const std::string scene(name);
         try {
             // Checked now, so that a broken level is refused before the
-            // scene it would replace is torn down.
-            level_document(scene, *text, file, &world);
+            // scene it would replace is torn down; the load that follows
+            // builds the document made here while the file is unchanged.
+            std::shared_ptr<const engine::json::Json> document = level_document(scene, *text, file, &world);
+            world.service<CheckedLevel>().keep(file, std::move(*text), std::move(document));
         } catch (const engine::SceneError& e) {
             world.log().error(std::string("level refused: ") + e.what());
             return {};
@@ -146,6 +208,9 @@ void install_game_content(engine::World& world) {
         return engine::document_scene(scene, file, [scene, file](engine::World& w) {
             std::optional<std::string> current = w.resources().read_text(file);
             if (!current) throw engine::SceneError(file + ": no such file in the content folder");
+            if (std::shared_ptr<const engine::json::Json> checked =
+                    w.service<CheckedLevel>().take(file, *current))
+                return checked;
             return level_document(scene, *current, file, &w);
         });
     });

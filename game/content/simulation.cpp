@@ -110,6 +110,7 @@ class Simulation {
         engine::WorldOptions world_options;
         world_options.seed = options_.seed;
         world_options.content_dir = options_.content_dir;
+        world_options.content_cache = options_.content_cache;
         world_options.audio = platform_->make_audio();
         world_options.preferences = std::make_unique<RecordingPreferenceStore>(
             std::move(store), [this](std::string_view key, std::string_view value) {

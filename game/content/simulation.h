@@ -13,8 +13,9 @@
 #include "game/content/sim_script.h"
 
 namespace engine {
+class ContentCache;
 class World;
-}
+}  // namespace engine
 
 // The headless runner (apps/quillon-sim, docs/runner.md): loads a scene of
 // the build or a level file, plays a script on the virtual clock at 60
@@ -50,6 +51,11 @@ struct SimOptions {
     std::string target;
     // Called after every frame the run plays; the level benchmark times frames with it.
     std::function<void()> after_frame;
+    // The parsed content (rigs, clips, prefabs, scenes, recipes and their
+    // sounds, tables) shared with the other runs handed the same cache, so
+    // that a tool playing many runs parses each file once; none: the run's
+    // world parses for itself. Sharing changes nothing a run does.
+    std::shared_ptr<engine::ContentCache> content_cache{};
 };
 
 // Exit statuses of a run.

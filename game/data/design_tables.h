@@ -8,8 +8,9 @@
 #include "game/data/skin_data.h"
 
 namespace engine {
+class ContentCache;
 class Resources;
-}
+}  // namespace engine
 
 namespace Quillon {
 
@@ -33,5 +34,13 @@ class DesignTableError : public std::runtime_error {
 MissionData load_mission_data(const engine::Resources& resources, std::string_view path = kMissionTablePath);
 SkinData load_skin_data(const engine::Resources& resources, std::string_view path = kSkinTablePath);
 BaseHelper load_base_helper(const engine::Resources& resources, std::string_view path = kBaseHelperTablePath);
+// The same, each table parsed once for every world of the content cache (and
+// again when its file is edited); every caller gets a copy of its own.
+MissionData load_mission_data(engine::ContentCache& cache, const engine::Resources& resources,
+                              std::string_view path = kMissionTablePath);
+SkinData load_skin_data(engine::ContentCache& cache, const engine::Resources& resources,
+                        std::string_view path = kSkinTablePath);
+BaseHelper load_base_helper(engine::ContentCache& cache, const engine::Resources& resources,
+                            std::string_view path = kBaseHelperTablePath);
 
 }  // namespace Quillon

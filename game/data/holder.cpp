@@ -26,11 +26,12 @@ void Holder::remap_references(const engine::CloneMap& map) {
 
 void Holder::fill_missing_design_tables() {
     const engine::Resources& resources = world().resources();
+    engine::ContentCache& cache = world().content_cache();
     if (mission_data.default_mission_data.empty() && mission_data.line_mission_data.empty()) {
-        mission_data = load_mission_data(resources);
+        mission_data = load_mission_data(cache, resources);
     }
-    if (!skin_data.skin || skin_data.skin->empty()) skin_data = load_skin_data(resources);
-    if (base_helper.empty()) base_helper = load_base_helper(resources);
+    if (!skin_data.skin || skin_data.skin->empty()) skin_data = load_skin_data(cache, resources);
+    if (base_helper.empty()) base_helper = load_base_helper(cache, resources);
 }
 
 }  // namespace Quillon

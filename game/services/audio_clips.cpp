@@ -87,7 +87,8 @@ std::vector<engine::AudioClipRef> make_game_sound_clips(engine::World& world) {
     std::vector<engine::AudioClipRef> made;
     for (const char* name : kSoundNames) {
         if (*name == '\0') continue;
-        engine::AudioClipRef clip = engine::load_synth_clip(world.resources(), world.log(), name);
+        engine::AudioClipRef clip =
+            engine::load_synth_clip(world.content_cache(), world.resources(), world.log(), name);
         made.push_back(clip ? clip : placeholder_clip(name));
     }
     return made;

@@ -220,6 +220,8 @@ Generated generate_line(const Json& recipe, std::uint64_t seed, const GeneratorO
     const std::filesystem::path file = folder / (name + ".json");
     line_solver::SolverOptions solver;
     solver.content_dir = options.content_dir;
+    // One parse of the content for every candidate's runs.
+    solver.content_cache = std::make_shared<engine::ContentCache>();
     solver.depth = recipe.value("depth", 2);
     const Json band = recipe.value("band", Json::array({0.0, 1.0}));
     const double lo = band[0].get<double>();

@@ -973,6 +973,8 @@ Generated generate_occupation(const Json& recipe_doc, std::uint64_t seed, const 
     const std::filesystem::path file = folder / (name + ".json");
     solver::SolverOptions solver_options;
     solver_options.content_dir = options.content_dir;
+    // One parse of the content for every candidate's runs.
+    solver_options.content_cache = std::make_shared<engine::ContentCache>();
     int laid_out = 0;
     for (int k = 0; k < options.max_candidates * 50 && out.candidates < options.max_candidates; ++k) {
         Random rng(seed, static_cast<std::uint64_t>(k));

@@ -138,6 +138,7 @@ SimOptions sim_options(const std::filesystem::path& file, const SolverOptions& o
     SimOptions sim;
     sim.seed = options.seed;
     sim.content_dir = options.content_dir;
+    sim.content_cache = options.content_cache;
     sim.target = file.string();
     sim.max_seconds = 300.0;
     return sim;
@@ -770,7 +771,9 @@ MovesOutcome play_moves(const std::filesystem::path& file, const std::vector<Rop
 }
 
 Solution solve(const std::filesystem::path& file, const LineLevelFile& level, const SolverOptions& options) {
-    return Search(file, level, options).run();
+    SolverOptions shared = options;
+    if (!shared.content_cache) shared.content_cache = std::make_shared<engine::ContentCache>();
+    return Search(file, level, shared).run();
 }
 
 std::string answers_text(const Solution& solution, const std::string& level, bool all) {

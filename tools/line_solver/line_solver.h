@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/content_cache.h"
 #include "game/content/line_level_file.h"
 #include "tools/measures/level_measures.h"
 
@@ -31,6 +33,9 @@ struct SolverOptions {
     // Resumed: a move that the level's grid shows to be refused, or to open
     // nothing the hero or an enemy could reach, is settled without a run.
     bool judge = true;
+    // The parsed content every run of the search shares (rigs, prefabs,
+    // scenes, ...), forked copies included; none: solve() makes one.
+    std::shared_ptr<engine::ContentCache> content_cache{};
 };
 
 // The two end lights of every rope, by rope name.

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/core/content_cache.h"
 #include "game/content/game_content.h"
 #include "game/content/sim_script.h"
 #include "game/content/simulation.h"
@@ -224,6 +225,7 @@ class Soak {
         sim.seed = random_();
         sim.prefs_dir = prefs_;
         sim.content_dir = content_;
+        sim.content_cache = cache_;
         sim.target = any_of(targets_);
         sim.max_seconds = 1e9;
         sim.after_frame = [this] { ++result_.frames; };
@@ -345,6 +347,8 @@ class Soak {
     const SoakOptions& options_;
     std::mt19937_64 random_;
     std::filesystem::path content_;
+    // Every launch parses the content once between them, as the app's files do not change.
+    std::shared_ptr<engine::ContentCache> cache_ = std::make_shared<engine::ContentCache>();
     std::vector<std::string> targets_;
     std::filesystem::path prefs_;
     Invariants invariants_;

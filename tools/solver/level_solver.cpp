@@ -182,6 +182,7 @@ TapOutcome play_taps(const std::filesystem::path& file, const LevelFile& level,
     SimOptions sim;
     sim.seed = options.seed;
     sim.content_dir = options.content_dir;
+    sim.content_cache = options.content_cache;
     sim.target = file.string();
     std::ostringstream trace;
     const SimOutcome run = run_simulation(sim, trace, tap_script(level, taps, until_won));
@@ -209,7 +210,9 @@ TapOutcome play_taps(const std::filesystem::path& file, const LevelFile& level,
 }
 
 Solution solve(const std::filesystem::path& file, const LevelFile& level, const SolverOptions& options) {
-    return Search(file, level, options).run();
+    SolverOptions shared = options;
+    if (!shared.content_cache) shared.content_cache = std::make_shared<engine::ContentCache>();
+    return Search(file, level, shared).run();
 }
 
 }  // namespace Quillon::solver

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/content_cache.h"
 #include "game/content/level_file.h"
 #include "tools/measures/level_measures.h"
 
@@ -18,6 +20,9 @@ namespace Quillon::solver {
 struct SolverOptions {
     std::uint64_t seed = 1;
     std::filesystem::path content_dir;  // empty: the build's content folder
+    // The parsed content every run of the search shares (rigs, prefabs,
+    // scenes, ...); none: solve() makes one for its runs.
+    std::shared_ptr<engine::ContentCache> content_cache{};
 };
 
 // How a run of some taps ended, from the runner's end line.
