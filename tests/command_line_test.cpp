@@ -168,12 +168,12 @@ TEST(CommandLine, helpListsEveryOptionOfTheProgram) {
          },
          {"Usage: quillon-sim", "--seed N", "--prefs DIR", "--content DIR", "--ads MODE", "--store MODE",
           "--script FILE", "--solution", "--until won|failed|idle", "--max-seconds SECONDS",
-          "SCENE_OR_LEVEL_FILE", "no-reward", "cancelled"}},
+          "SCENE_OR_LEVEL_FILE", "--level-file PATH", "no-reward", "cancelled"}},
     };
 #ifdef QUILLON_APP_PATH
     cases.push_back({[] { quillon_app::parse_app_arguments({"-h"}); },
-                     {"Usage: quillon", "--level NAME", "--prefs DIR", "--seed N", "--ads MODE",
-                      "--content DIR", "--size WxH", "--screenshot FILE.png", "--after SECONDS",
+                     {"Usage: quillon", "--level NAME", "--level-file PATH", "--prefs DIR", "--seed N",
+                      "--ads MODE", "--content DIR", "--size WxH", "--screenshot FILE.png", "--after SECONDS",
                       "--script FILE", "--report-frames SECONDS"}});
 #endif
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "game/content/level_hud_area.h"
 #include "game/content/level_scene.h"
 #include "game/content/line_level_scene.h"
+#include "game/data/custom_level.h"
 
 namespace Quillon {
 
@@ -41,9 +42,8 @@ class HudCheckArea : public engine::WorldService {
     std::optional<std::vector<level_hud_area::HudRect>> area_;
 };
 
-engine::json::Json level_document(std::string_view scene_name, const std::string& text,
-                                  const std::string& label, engine::World* world = nullptr) {
-    const engine::json::Json document = engine::parse_document(text, label);
+engine::json::Json level_document(bool line_mode, const engine::json::Json& document,
+                                  const std::string& label, engine::World* world) {
     // The same parsed prefabs the level's scene is built from.
     const level_hud_area::PrefabReader prefabs =
         [world](const std::string& name) -> const engine::json::Json& {
@@ -79,7 +79,7 @@ engine::json::Json level_document(std::string_view scene_name, const std::string
             throw engine::SceneError(label + ": a prefab of its scene is broken: " + e.what());
         }
     };
-    if (is_line_level_name(scene_name)) {
+    if (line_mode) {
         const LineLevelFile level = read_line_level(document, label);
         clear_of_hud(level);
         return line_level_scene_document(level);
@@ -87,6 +87,11 @@ engine::json::Json level_document(std::string_view scene_name, const std::string
     const LevelFile level = read_level(document, label);
     clear_of_hud(level);
     return level_scene_document(level);
+}
+
+engine::json::Json level_document(std::string_view scene_name, const std::string& text,
+                                  const std::string& label, engine::World* world = nullptr) {
+    return level_document(is_line_level_name(scene_name), engine::parse_document(text, label), label, world);
 }
 
 std::string file_text(const std::filesystem::path& path, std::string_view label) {
@@ -169,6 +174,27 @@ void add_level_scene(engine::World& world, std::string name, std::filesystem::pa
     world.scenes().add(name, engine::document_scene(name, label, [name, path, label](engine::World& w) {
                            return level_document(name, file_text(path, label), label, &w);
                        }));
+}
+
+}  // namespace Quillon
+
+namespace Quillon {
+
+bool is_line_level_document(const engine::json::Json& document) {
+    return document.is_object() && (document.contains("ropes") || document.contains("lights"));
+}
+
+bool add_custom_level_scene(engine::World& world, const std::string& text, const std::string& label) {
+    const engine::json::Json document = engine::parse_document(text, label);
+    const bool line_mode = is_line_level_document(document);
+    // Checked now, HUD and all, so that a refused file never gets as far as a scene.
+    level_document(line_mode, document, label, &world);
+    world.scenes().add(
+        kCustomLevelScene,
+        engine::document_scene(kCustomLevelScene, label, [line_mode, document, label](engine::World& w) {
+            return level_document(line_mode, document, label, &w);
+        }));
+    return line_mode;
 }
 
 }  // namespace Quillon

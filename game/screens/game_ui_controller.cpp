@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world/world.h"
+#include "game/data/custom_level.h"
 #include "game/data/level_progress.h"
 #include "game/data/quillon.h"
 #include "game/level/game_controller.h"
@@ -79,7 +80,8 @@ void GameUIController::update_remove_ad() {
     if (!btn_remove_ad) return;
     Holder* holder = Holder::instance.get();
     if (holder == nullptr) return;
-    if (!holder->google || holder->player_data.remove_ads) {
+    // A purchase made in a custom level would be put back with the rest of the record.
+    if (!holder->google || holder->player_data.remove_ads || playing_custom_level()) {
         if (engine::SceneObject* parent = btn_remove_ad->transform().parent()) parent->set_active(false);
     }
 }
@@ -177,7 +179,7 @@ void GameUIController::on_click_restart() {
         route_out_animation(*success_player, "missionSuccessOut",
                             "success_and_failed_out_finished_on_restart");
     } else {
-        world().load_scene(level_scene_name(player_data(), run.choice_chapter_id));
+        world().load_scene(replay_scene_name(player_data(), run.choice_chapter_id));
     }
     if (player_data().remove_ads) return;
     if (restart_shows_interstitial(run.choice_chapter_id, run.restart_num))
@@ -230,6 +232,7 @@ void GameUIController::cancel_fight() {
 }
 
 std::string GameUIController::title() const {
+    if (playing_custom_level()) return "自制关卡";
     return "关卡 " + std::to_string(Quillon::instance().choice_chapter_id + 1);
 }
 
