@@ -58,10 +58,13 @@ void GameUIController::start() {
     const int level = Quillon::instance().choice_chapter_id;
     const auto& missions = data.chapter_type != 0 ? Holder::instance->mission_data.line_mission_data
                                                   : Holder::instance->mission_data.default_mission_data;
-    if (level >= 0 && level < static_cast<int>(missions.size()) && chapter) {
+    // A custom level has no entry of the campaign's mission table.
+    if (!playing_custom_level() && level >= 0 && level < static_cast<int>(missions.size()) && chapter) {
         if (const char* suffix = mission_suffix(missions[static_cast<std::size_t>(level)])) {
             chapter->text = title() + suffix;
         }
+    } else if (playing_custom_level() && chapter) {
+        chapter->text = title();
     }
     if (GameController::instance != nullptr && GameController::instance->game_type == GameType::LINE) {
         if (btn_tips) {
