@@ -1,0 +1,162 @@
+// The level editor in Chromium, driven by input alone: on a phone with
+// touches and on a desktop with the mouse, a small occupation level is
+// built on an empty page, the game's solver (in the worker) says it is
+// winnable with the expected counts, it is play-tested and won, exported
+// and accepted by the game's builder, and its share link plays without
+// changing the saved progress.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { root, serve_page, until, settle, tap } = require('./support/page_server');
+
+let site;
+const shots = path.join(root, 'build', 'web-test');
+
+before(async () => {
+  site = await serve_page();
+  fs.mkdirSync(shots, { recursive: true });
+});
+
+after(async () => {
+  if (site) await site.close();
+});
+
+const devices = {
+  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+  desktop: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
+};
+
+// A press on the map at a world point, as a finger or the mouse makes it.
+async function press_map(page, at, mouse) {
+  const p = await page.evaluate(([x, y]) => {
+    const map = document.getElementById('map');
+    const point = map.createSVGPoint();
+    point.x = x;
+    point.y = -y;
+    const screen = point.matrixTransform(map.getScreenCTM());
+    return { x: screen.x, y: screen.y };
+  }, at);
+  if (mouse) await page.mouse.click(p.x, p.y);
+  else await page.touchscreen.tap(p.x, p.y);
+}
+
+async function press(page, selector, mouse) {
+  const box = await page.locator(selector).boundingBox();
+  assert.ok(box, `${selector} is not shown`);
+  if (mouse) await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  else await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Types a number into a field and leaves it, as a player would.
+async function enter(page, selector, value, mouse) {
+  await press(page, selector, mouse);
+  await page.locator(selector).fill(String(value));
+  await page.keyboard.press('Enter');
+  await page.locator(selector).evaluate((input) => input.blur());
+}
+
+async function figures(page) {
+  await until(page, 'the solver\'s answer', () => !window.editor.busy() && document.getElementById('winnable'), null, 60000);
+  return page.evaluate(() => Object.fromEntries(['play-orders', 'winning-orders', 'shortest-win'].map((id) => [id, document.getElementById(id).textContent]).concat([['winnable', document.getElementById('winnable').dataset.winnable]])));
+}
+
+// Builds the fixture tests/data/custom/two_guards.json's level by input:
+// three checkpoints, two roads, two enemies, the hero's power.
+async function build_two_guards(page, mouse) {
+  await press(page, '[data-tool=checkpoint]', mouse);
+  for (const at of [[-3, -4], [1, -4], [1, 0]]) await press_map(page, at, mouse);
+  await press(page, '[data-tool=road]', mouse);
+  await press_map(page, [-3, -4], mouse);
+  await press_map(page, [1, -4], mouse);
+  await press_map(page, [1, -4], mouse);
+  await press_map(page, [1, 0], mouse);
+  await press(page, '[data-tool=select]', mouse);
+  for (const [at, power, count] of [[[1, -4], 8, 1], [[1, 0], 11, 2]]) {
+    await press_map(page, at, mouse);
+    await page.locator('#thing').selectOption('enemy');
+    await enter(page, '#thing-power', power, mouse);
+    if (count > 1) await enter(page, '#thing-count', count, mouse);
+  }
+  await enter(page, '#hero-power', 12, mouse);
+}
+
+for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
+  test(`a level built on the ${device} is solved, play-tested, exported and shared`, async () => {
+    const context = await site.browser.newContext({ ...devices[device], acceptDownloads: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`${site.origin}/editor.html`);
+    await until(page, 'the editor', () => window.editor);
+    assert.equal((await page.evaluate(() => window.editor.level())).checkpoints.length, 0, 'an empty page');
+
+    await build_two_guards(page, mouse);
+    const level = await page.evaluate(() => window.editor.level());
+    assert.deepEqual(level.checkpoints.map((c) => c.at), [[-3, -4], [1, -4], [1, 0]]);
+    assert.equal(level.roads.length, 2);
+    assert.equal(level.hero.start, level.checkpoints[0].name);
+    assert.equal(await page.locator('#verdict').getAttribute('data-accepted'), 'true');
+    // One road out of every checkpoint: one way to play, and it wins in two steps.
+    assert.deepEqual(await figures(page), { 'play-orders': '1', 'winning-orders': '1', 'shortest-win': '2', winnable: 'true' });
+    assert.equal(await page.locator('.step').count(), 2, 'the shortest win drawn as numbered steps');
+    await page.screenshot({ path: path.join(shots, `editor-${device}.png`) });
+
+    // Undo takes the last edit back, redo brings it again.
+    await press(page, '#undo', mouse);
+    assert.equal((await page.evaluate(() => window.editor.level())).hero.power, 10);
+    await press(page, '#redo', mouse);
+    assert.equal((await page.evaluate(() => window.editor.level())).hero.power, 12);
+    await figures(page);
+
+    // Exported, the game's own builder accepts the file and its tips win.
+    const [download] = await Promise.all([page.waitForEvent('download'), press(page, '#export', mouse)]);
+    const exported = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'editor-')), 'level.json');
+    await download.saveAs(exported);
+    const file = JSON.parse(fs.readFileSync(exported, 'utf8'));
+    assert.deepEqual(file.tips, file.checkpoints.slice(1).map((c) => c.name));
+    const runner = path.join(root, 'build', 'web-cmake', 'node', 'quillon-sim.js');
+    const script = path.join(path.dirname(exported), 'tips.json');
+    fs.writeFileSync(script, JSON.stringify(file.tips.flatMap((t) => [{ wait_until: 'idle' }, { tap: `map/${t}` }]).concat([{ wait_until: 'won' }])));
+    const trace = execFileSync('node', [runner, '--ads', 'no-fill', '--level-file', exported, '--script', script], { encoding: 'utf8' });
+    assert.equal(JSON.parse(trace.trim().split('\n').pop()).is_win, true);
+
+    if (!mouse) {
+      // Play-tested in the game, in the editor's own tab, and back where it was.
+      await press(page, '#play', mouse);
+      const frame = page.frame({ url: /index\.html#level=/ }) || (await until(page, 'the game', () => true) && page.frames()[1]);
+      await until(frame, 'the play-test', () => window.quillon && window.quillon.ready && window.quillon.state().scene === 'custom_level');
+      const offset = await page.locator('#playtest-frame').boundingBox();
+      for (const name of file.tips) {
+        assert.equal(await settle(frame), 'idle');
+        const at = await frame.evaluate((p) => window.quillon.screenPoint(p), `map/${name}`);
+        await page.touchscreen.tap(offset.x + at.x, offset.y + at.y);
+      }
+      assert.equal(await settle(frame), 'won');
+      await press(page, '#playtest-back', mouse);
+      assert.equal((await page.evaluate(() => window.editor.level())).checkpoints.length, 3, 'the editor as it was');
+    }
+
+    // The share link plays the level and leaves the saved progress alone.
+    await press(page, '#share', mouse);
+    const link = await until(page, 'the share link', () => window.editor.shareLink());
+    assert.match(link, /\/index\.html#level=[A-Za-z0-9_-]+$/);
+    const game = await context.newPage();
+    await game.goto(`${site.origin}/index.html`);
+    await until(game, 'the first record', () => localStorage.getItem('quillon/PlayerData'));
+    const kept = await game.evaluate(() => localStorage.getItem('quillon/PlayerData'));
+    await game.goto('about:blank');
+    await game.goto(link);
+    await until(game, 'the shared level', () => window.quillon.ready && window.quillon.state().scene === 'custom_level');
+    for (const name of file.tips) {
+      assert.equal(await settle(game), 'idle');
+      await tap(game, `map/${name}`, { mouse });
+    }
+    assert.equal(await settle(game), 'won');
+    assert.equal(await game.evaluate(() => localStorage.getItem('quillon/PlayerData')), kept);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
