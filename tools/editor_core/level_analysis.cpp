@@ -134,10 +134,42 @@ Json solve_line(const std::string& text, const AnalysisOptions& options) {
     return out;
 }
 
+// A line level being made has no solution yet, which the checker asks
+// for: the first rope's first light to the first empty light stands in for
+// it, so that the rest is checked and solved (the solver's shortest win
+// becomes the file's solution when it is saved). Unchanged when the text
+// is no such level or has no empty light.
+std::string with_provisional_solution(const std::string& text, bool* provisional) {
+    *provisional = false;
+    Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded() || !is_line_level_document(document)) return text;
+    if (document.contains("solution") && !document["solution"].empty()) return text;
+    const Json& ropes = document.value("ropes", Json::array());
+    const Json& lights = document.value("lights", Json::array());
+    if (!ropes.is_array() || ropes.empty() || !lights.is_array() || !ropes[0].is_object()) return text;
+    std::vector<std::string> held;
+    for (const Json& rope : ropes)
+        for (const char* end : {"from", "to"})
+            if (rope.is_object() && rope.contains(end) && rope[end].is_string()) held.push_back(rope[end]);
+    for (const Json& light : lights) {
+        if (!light.is_object() || !light.contains("name") || !light["name"].is_string()) continue;
+        const std::string name = light["name"];
+        if (std::find(held.begin(), held.end(), name) != held.end()) continue;
+        if (!ropes[0].contains("from") || !ropes[0]["from"].is_string()) return text;
+        document["solution"] = Json::array({Json::array({ropes[0]["from"], name})});
+        *provisional = true;
+        return document.dump();
+    }
+    return text;
+}
+
 }  // namespace
 
-Json check_level(const std::string& text, const AnalysisOptions& options) {
+Json check_level(const std::string& file_text, const AnalysisOptions& options) {
+    bool provisional = false;
+    const std::string text = with_provisional_solution(file_text, &provisional);
     Json out{{"mode", "occupation"}, {"accepted", false}, {"faults", Json::array()}};
+    if (provisional) out["provisional_solution"] = true;
     try {
         out["mode"] = is_line_level_document(engine::parse_document(text, kLabel)) ? "line" : "occupation";
         add_custom_level_scene(content_world(options.content_dir), text, kLabel);
@@ -148,8 +180,10 @@ Json check_level(const std::string& text, const AnalysisOptions& options) {
     return out;
 }
 
-Json analyse_level(const std::string& text, const AnalysisOptions& options) {
-    Json out = check_level(text, options);
+Json analyse_level(const std::string& file_text, const AnalysisOptions& options) {
+    Json out = check_level(file_text, options);
+    bool provisional = false;
+    const std::string text = with_provisional_solution(file_text, &provisional);
     out["solver"] = nullptr;
     if (!out["accepted"].get<bool>()) return out;
     try {

@@ -28,7 +28,9 @@ struct AnalysisOptions {
 // holds at most one; "object" is where the file has it ("checkpoints[2]",
 // "roads[0].to"), "kind" its collection ("checkpoints"), "index" its place
 // there and "name" its name when the message gives one; all but "message"
-// are null for a fault of the whole file.
+// are null for a fault of the whole file. A line-mode level without a
+// solution yet is checked with a one-move stand-in (the first rope's first
+// light to the first empty light), and "provisional_solution" says so.
 engine::json::Json check_level(const std::string& text, const AnalysisOptions& options);
 
 // The check and, for an accepted level, the solvers' figures under

@@ -90,4 +90,15 @@ TEST_F(EditorCore, solvesALineLevelWithoutForking) {
     EXPECT_EQ(line["solver"]["measures"]["mode"], "line");
 }
 
+TEST_F(EditorCore, checksAndSolvesALineLevelThatHasNoSolutionYet) {
+    Json level = Json::parse(fixture("decorations_line_level.json"));
+    const Json solution = level["solution"];
+    level.erase("solution");
+    const Json line = Quillon::editor::analyse_level(level.dump(), options());
+    ASSERT_EQ(line["accepted"], true) << line.dump();
+    EXPECT_EQ(line["provisional_solution"], true);
+    EXPECT_EQ(line["solver"]["winnable"], true);
+    EXPECT_EQ(line["solver"]["shortest_win"].size(), solution.size());
+}
+
 }  // namespace

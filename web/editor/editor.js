@@ -1,4 +1,4 @@
-// The level editor (docs/editor.md): an occupation-mode level file edited
+// The level editor (docs/editor.md): a level file of either mode edited
 // on a map of world units, checked by the game's own checker and solved by
 // the game's own solvers in a Web Worker after every edit, play-tested in
 // the game page with the level carried in its link, exported, imported and
@@ -16,16 +16,25 @@
   const THING_NAMES = { none: '空地', enemy: '敌人', boss: '首领', dragon: '龙', prop: '道具', captive: '俘虏', princess: '公主', switch: '开关' };
   const PROPS = ['DOUBLE', 'INCREASE', 'TRAPINCREASE', 'TRAPDOUBLE', 'WEAKEN', 'MACHINE'];
   const STORE = 'quillon-editor/level';
+  // How many rope moves the line solver tries in a row (the shipped levels win in two or three).
+  const LINE_DEPTH = 3;
   const svg_ns = 'http://www.w3.org/2000/svg';
 
-  const empty_level = () => ({ mission: 'FIGHT', season: 'SPRING', hero: { start: '', power: 10 }, checkpoints: [], roads: [] });
+  const ITEM_KINDS = ['enemy', 'boss', 'prop', 'captive', 'princess'];
+  // Line-mode things sit on the walking grid's nodes, a quarter unit apart.
+  const NODE = 0.25;
+
+  const empty_level = (mode = 'occupation') => (mode === 'line'
+    ? { mission: 'FIGHT', season: 'SPRING', hero: { at: [0, -6], power: 10 }, walls: [], lights: [], ropes: [], items: [], marshal_points: [] }
+    : { mission: 'FIGHT', season: 'SPRING', hero: { start: '', power: 10 }, checkpoints: [], roads: [] });
+  const is_line = () => Array.isArray(level.lights);
 
   let level = load_kept() || empty_level();
   let undo_stack = [];
   let redo_stack = [];
   let tool = 'select';
   let chosen = null; // {kind: 'checkpoint'|'road'|'tower'|'decoration', index}
-  let road_from = null; // the first checkpoint of a road being drawn
+  let road_from = null; // the first checkpoint of a road (or light of a rope) being drawn
   let drag = null;
   let analysis = null; // the worker's last answer, for `analysed_text`
   let analysed_text = null;
@@ -53,9 +62,11 @@
     if (!file.towers || !file.towers.length) delete file.towers;
     if (!file.decorations || !file.decorations.length) delete file.decorations;
     if (!file.hero.soldiers) delete file.hero.soldiers;
+    if (!file.marshal_points || (is_line() && !file.marshal_points.length)) delete file.marshal_points;
     if (with_tips) {
       const solved = analysis && analysed_text === file_text(false) && analysis.solver;
-      if (solved && solved.winnable) file.tips = solved.shortest_win;
+      // The shortest win becomes the tips (a line level's solution, which it needs).
+      if (solved && solved.winnable) file[is_line() ? 'solution' : 'tips'] = solved.shortest_win;
     }
     return JSON.stringify(file, null, 2) + '\n';
   }
@@ -103,8 +114,12 @@
   }
 
   function object_of(c) {
-    const list = { checkpoint: level.checkpoints, road: level.roads, tower: level.towers || [], decoration: level.decorations || [] }[c.kind];
-    return list ? list[c.index] : null;
+    if (c.kind === 'hero') return is_line() ? level.hero : null;
+    const list = {
+      checkpoint: level.checkpoints, road: level.roads, tower: level.towers, decoration: level.decorations,
+      wall: level.walls, light: level.lights, rope: level.ropes, item: level.items, rally: level.marshal_points,
+    }[c.kind];
+    return list ? list[c.index] || null : null;
   }
 
   function fresh_name(prefix, taken) {
@@ -166,6 +181,14 @@
         l.towers.splice(c.index, 1);
       } else if (c.kind === 'decoration') {
         l.decorations.splice(c.index, 1);
+      } else if (c.kind === 'light') {
+        const name = l.lights[c.index].name;
+        l.lights.splice(c.index, 1);
+        l.ropes = l.ropes.filter((r) => r.from !== name && r.to !== name);
+      } else if (c.kind === 'wall' || c.kind === 'rope' || c.kind === 'item') {
+        l[c.kind + 's'].splice(c.index, 1);
+      } else if (c.kind === 'rally') {
+        l.marshal_points.splice(c.index, 1);
       }
       chosen = null;
     });
@@ -215,6 +238,33 @@
       }
       return;
     }
+    if (tool === 'rope') {
+      if (hit && hit.kind === 'light') {
+        if (road_from === null) {
+          road_from = hit.index;
+          hint('再点另一盏灯');
+        } else {
+          const a = level.lights[road_from].name;
+          const b = level.lights[hit.index].name;
+          road_from = null;
+          const held = (n) => level.ropes.some((r) => r.from === n || r.to === n);
+          if (a === b) hint('');
+          else if (held(a) || held(b)) hint('一盏灯只能挂一根绳子');
+          else edit((l) => {
+            l.ropes.push({ name: fresh_name('rope', l.ropes.map((r) => r.name)), from: a, to: b });
+            chosen = { kind: 'rope', index: l.ropes.length - 1 };
+          });
+        }
+        draw();
+      } else if (hit && hit.kind === 'rope') {
+        chosen = hit;
+        road_from = null;
+        draw();
+        show_selection();
+      }
+      return;
+    }
+    if (!hit && ['wall', 'light', 'item', 'rally', 'hero'].includes(tool)) return add_line_thing(tool, free_spot(at, NODE));
     if (tool === 'checkpoint' && !hit) return add_checkpoint(at);
     if (tool === 'tower' && !hit) {
       return edit((l) => {
@@ -234,7 +284,7 @@
     chosen = hit;
     draw();
     show_selection();
-    if (hit && hit.kind !== 'road') {
+    if (hit && hit.kind !== 'road' && hit.kind !== 'rope') {
       map.setPointerCapture(event.pointerId);
       drag = { target: hit, start: JSON.stringify(level), moved: false };
     }
@@ -244,7 +294,7 @@
     if (!drag) return;
     const at = world_point(event);
     const thing = object_of(drag.target);
-    const spot = drag.target.kind === 'checkpoint' ? checkpoint_spot(at, drag.target.index) : free_spot(at);
+    const spot = drag.target.kind === 'checkpoint' ? checkpoint_spot(at, drag.target.index) : free_spot(at, is_line() ? NODE : 0.5);
     if (!spot || (spot[0] === thing.at[0] && spot[1] === thing.at[1])) return;
     thing.at = spot;
     drag.moved = true;
@@ -263,6 +313,23 @@
   map.addEventListener('pointerup', end_drag);
   map.addEventListener('pointercancel', end_drag);
 
+  function add_line_thing(kind, at) {
+    edit((l) => {
+      if (kind === 'hero') {
+        l.hero.at = at;
+        chosen = { kind: 'hero', index: 0 };
+        return;
+      }
+      const list = { wall: 'walls', light: 'lights', item: 'items', rally: 'marshal_points' }[kind];
+      const made = { wall: () => ({ at, size: [2, 0.5] }),
+        light: () => ({ name: fresh_name('l', l.lights.map((x) => x.name)), at }),
+        item: () => ({ name: fresh_name('i', l.items.map((x) => x.name)), at, enemy: { power: 5, count: 1 } }),
+        rally: () => ({ name: fresh_name('camp', l.marshal_points.map((x) => x.name)), at }) }[kind]();
+      l[list].push(made);
+      chosen = { kind, index: l[list].length - 1 };
+    });
+  }
+
   function nearest_checkpoints(at, count) {
     return level.checkpoints
       .map((c) => ({ name: c.name, d: Math.hypot(c.at[0] - at[0], c.at[1] - at[1]) }))
@@ -274,7 +341,8 @@
       tool = button.dataset.tool;
       road_from = null;
       for (const b of document.querySelectorAll('[data-tool]')) b.classList.toggle('on', b === button);
-      hint({ checkpoint: '点空地放格子', road: '点两个格子连路', tower: '点空地放箭塔', decoration: '点空地种景物', delete: '点要删的东西' }[tool] || '');
+      hint({ checkpoint: '点空地放格子', road: '点两个格子连路', tower: '点空地放箭塔', decoration: '点空地种景物', delete: '点要删的东西',
+        wall: '点空地砌墙', light: '点空地放灯', rope: '点两盏灯拉绳子', item: '点空地放物件', rally: '点空地放集合点', hero: '点空地放英雄' }[tool] || '');
       draw();
     });
   }
@@ -319,14 +387,16 @@
   function faulty(kind, index) {
     const fault = analysis && analysed_text === file_text(false) && analysis.faults && analysis.faults[0];
     if (!fault) return false;
-    if (fault.kind === 'hero') return kind === 'checkpoint' && level.checkpoints[index] && level.checkpoints[index].name === level.hero.start;
-    return fault.kind === { checkpoint: 'checkpoints', road: 'roads', tower: 'towers', decoration: 'decorations' }[kind] && fault.index === index;
+    if (fault.kind === 'hero') return kind === 'hero' || (kind === 'checkpoint' && level.checkpoints[index] && level.checkpoints[index].name === level.hero.start);
+    return fault.kind === { checkpoint: 'checkpoints', road: 'roads', tower: 'towers', decoration: 'decorations', wall: 'walls', light: 'lights',
+      rope: 'ropes', item: 'items', rally: 'marshal_points' }[kind] && fault.index === index;
   }
 
   function draw() {
     map.textContent = '';
     el('rect', { x: -MAP.half_width, y: -MAP.half_height, width: 2 * MAP.half_width, height: 2 * MAP.half_height, class: `ground ${level.season}` }, map);
     for (let x = -4; x <= 4; ++x) for (let y = -8; y <= 8; ++y) el('circle', { cx: x, cy: -y, r: 0.05, class: 'dot' }, map);
+    if (is_line()) return draw_line_level();
     const by_name = new Map(level.checkpoints.map((c) => [c.name, c]));
     level.roads.forEach((r, i) => {
       const a = by_name.get(r.from);
@@ -367,6 +437,61 @@
         if (!c) return;
         el('circle', { cx: c.at[0] + 0.7, cy: -c.at[1] - 0.7, r: 0.3, class: 'step', 'data-step': n + 1 }, map);
         el('text', { x: c.at[0] + 0.7, y: -c.at[1] - 0.7, class: 'step-number' }, map).textContent = String(n + 1);
+      });
+    }
+  }
+
+  const is_chosen = (kind, i) => chosen && chosen.kind === kind && chosen.index === i;
+
+  function draw_line_level() {
+    level.walls.forEach((w, i) => {
+      el('rect', { x: w.at[0] - w.size[0] / 2, y: -w.at[1] - w.size[1] / 2, width: w.size[0], height: w.size[1],
+        transform: `rotate(${-(w.rotation || 0)} ${w.at[0]} ${-w.at[1]})`,
+        class: `wall${is_chosen('wall', i) ? ' chosen' : ''}${faulty('wall', i) ? ' faulty' : ''}`, 'data-kind': 'wall', 'data-index': i }, map);
+    });
+    (level.decorations || []).forEach((d, i) => {
+      const g = el('g', { class: `decoration${faulty('decoration', i) ? ' faulty' : ''}`, 'data-kind': 'decoration', 'data-index': i }, map);
+      el('circle', { cx: d.at[0], cy: -d.at[1] - 0.7, r: 0.5 }, g);
+    });
+    const lights = new Map(level.lights.map((l) => [l.name, l]));
+    level.ropes.forEach((r, i) => {
+      const a = lights.get(r.from);
+      const b = lights.get(r.to);
+      if (!a || !b) return;
+      const g = el('g', { 'data-kind': 'rope', 'data-index': i }, map);
+      el('line', { x1: a.at[0], y1: -a.at[1], x2: b.at[0], y2: -b.at[1], class: 'rope-hit' }, g);
+      el('line', { x1: a.at[0], y1: -a.at[1], x2: b.at[0], y2: -b.at[1], class: `rope${is_chosen('rope', i) ? ' chosen' : ''}${faulty('rope', i) ? ' faulty' : ''}` }, g);
+    });
+    level.marshal_points.forEach((m, i) => {
+      const g = el('g', { class: `rally${is_chosen('rally', i) ? ' chosen' : ''}${faulty('rally', i) ? ' faulty' : ''}`, 'data-kind': 'rally', 'data-index': i, 'data-name': m.name }, map);
+      el('circle', { cx: m.at[0], cy: -m.at[1], r: 0.3 }, g);
+      el('text', { x: m.at[0], y: -m.at[1] + 0.55, class: 'name' }, g).textContent = m.name;
+    });
+    level.lights.forEach((l, i) => {
+      const g = el('g', { class: `light${is_chosen('light', i) || road_from === i ? ' chosen' : ''}${faulty('light', i) ? ' faulty' : ''}`, 'data-kind': 'light', 'data-index': i, 'data-name': l.name }, map);
+      el('circle', { cx: l.at[0], cy: -l.at[1], r: 0.35 }, g);
+      el('text', { x: l.at[0], y: -l.at[1] + 0.6, class: 'name' }, g).textContent = l.name;
+    });
+    level.items.forEach((it, i) => {
+      const own = it.prop || it.captive || it.princess;
+      const g = el('g', { class: `item${own ? ' own' : ''}${is_chosen('item', i) ? ' chosen' : ''}${faulty('item', i) ? ' faulty' : ''}`, 'data-kind': 'item', 'data-index': i, 'data-name': it.name }, map);
+      el('circle', { cx: it.at[0], cy: -it.at[1], r: 0.5 }, g);
+      el('text', { x: it.at[0], y: -it.at[1], class: 'thing' }, g).textContent = thing_label(it);
+    });
+    const hero = el('g', { class: `hero${is_chosen('hero', 0) ? ' chosen' : ''}${faulty('hero', 0) ? ' faulty' : ''}`, 'data-kind': 'hero', 'data-index': 0 }, map);
+    el('circle', { cx: level.hero.at[0], cy: -level.hero.at[1], r: 0.4 }, hero);
+    el('text', { x: level.hero.at[0], y: -level.hero.at[1], class: 'thing' }, hero).textContent = `英雄${level.hero.power || 0}`;
+    // The shortest win: each move a dashed line from the light pressed to the
+    // light let go over, numbered in order.
+    const solved = analysis && analysed_text === file_text(false) && analysis.solver;
+    if (solved && solved.winnable) {
+      solved.shortest_win.forEach(([from, to], n) => {
+        const a = lights.get(from);
+        const b = lights.get(to);
+        if (!a || !b) return;
+        el('line', { x1: a.at[0], y1: -a.at[1], x2: b.at[0], y2: -b.at[1], class: 'move-line' }, map);
+        el('circle', { cx: b.at[0] + 0.45, cy: -b.at[1] - 0.45, r: 0.3, class: 'step', 'data-step': n + 1 }, map);
+        el('text', { x: b.at[0] + 0.45, y: -b.at[1] - 0.45, class: 'step-number' }, map).textContent = String(n + 1);
       });
     }
   }
@@ -482,12 +607,45 @@
         }));
         field(props, `守着 ${c.name}`, box);
       }
+    } else if (chosen.kind === 'item') {
+      const title = document.createElement('p');
+      title.textContent = `物件 ${thing.name}（${thing.at[0]}, ${thing.at[1]}）`;
+      props.appendChild(title);
+      field(props, '是什么', select_input(ITEM_KINDS, thing_of(thing), (l, v) => {
+        const it = l.items[i];
+        for (const t of THINGS) delete it[t];
+        it[v] = THING_DEFAULTS[v]();
+      }, THING_NAMES)).id = 'item-kind';
+      const kind = thing_of(thing);
+      if (['enemy', 'boss', 'captive'].includes(kind))
+        field(props, '战力', number_input(thing[kind].power, (l, v) => { l.items[i][kind].power = v; })).id = 'item-power';
+      if (kind === 'enemy')
+        field(props, '人数', number_input(thing.enemy.count || 1, (l, v) => { l.items[i].enemy.count = v; }, { min: 1, max: 4 })).id = 'item-count';
+      if (kind === 'prop') {
+        field(props, '道具', select_input(PROPS.filter((p) => p !== 'MACHINE'), thing.prop.type, (l, v) => { l.items[i].prop.type = v; })).id = 'item-prop';
+        field(props, '数量', number_input(thing.prop.amount || 0, (l, v) => { l.items[i].prop.amount = v; })).id = 'item-amount';
+      }
+    } else if (chosen.kind === 'wall') {
+      props.appendChild(Object.assign(document.createElement('p'), { textContent: `墙（${thing.at[0]}, ${thing.at[1]}）` }));
+      const size = (axis) => (l, v) => { l.walls[i].size[axis] = Math.max(NODE, Math.round(v / NODE) * NODE); };
+      field(props, '宽', number_input(thing.size[0], size(0), { min: NODE })).id = 'wall-width';
+      field(props, '高', number_input(thing.size[1], size(1), { min: NODE })).id = 'wall-height';
+      field(props, '转角（度）', number_input(thing.rotation || 0, (l, v) => { l.walls[i].rotation = v; }, { min: -180 })).id = 'wall-rotation';
+      for (const input of props.querySelectorAll('input')) input.step = NODE;
+    } else if (chosen.kind === 'rope') {
+      props.innerHTML = '';
+      props.appendChild(Object.assign(document.createElement('p'), { textContent: `绳子 ${thing.name}：${thing.from} – ${thing.to}` }));
+    } else if (chosen.kind === 'light' || chosen.kind === 'rally' || chosen.kind === 'hero') {
+      const names = { light: '灯', rally: '集合点', hero: '英雄（战力和士兵在下面的关卡设置里）' };
+      props.appendChild(Object.assign(document.createElement('p'), { textContent: `${names[chosen.kind]}：拖动它换个地方` }));
     } else {
       props.innerHTML = '<p>景物：拖动它换个地方，或用删除工具去掉。</p>';
     }
   }
 
   function show_level_fields() {
+    $('mode').value = is_line() ? 'line' : 'occupation';
+    for (const b of document.querySelectorAll('[data-tool][data-mode]')) b.hidden = b.dataset.mode !== $('mode').value;
     $('mission').value = level.mission;
     $('season').value = level.season || 'SPRING';
     $('hero-power').value = level.hero.power || 0;
@@ -495,6 +653,17 @@
     $('undo').disabled = !undo_stack.length;
     $('redo').disabled = !redo_stack.length;
   }
+  $('mode').addEventListener('change', (e) => {
+    const mode = e.target.value;
+    if ((mode === 'line') === is_line()) return;
+    // A new, empty level of the other mode; undo brings the old one back.
+    edit((l) => {
+      for (const k of Object.keys(l)) delete l[k];
+      Object.assign(l, empty_level(mode));
+    });
+    chosen = null;
+    road_from = null;
+  });
   $('mission').addEventListener('change', (e) => edit((l) => { l.mission = e.target.value; }));
   $('season').addEventListener('change', (e) => edit((l) => { l.season = e.target.value; }));
   $('hero-power').addEventListener('change', (e) => edit((l) => { l.hero.power = Number(e.target.value) || 0; }));
@@ -522,14 +691,14 @@
 
   function send(text) {
     asked_text = text;
-    worker.postMessage({ id: ++asked, what: 'analyse', text, depth: 3 });
+    worker.postMessage({ id: ++asked, what: 'analyse', text, depth: LINE_DEPTH });
     show_results();
   }
 
   // Every edit asks again; while the worker is busy only the newest level waits.
   function ask_solver() {
     const text = file_text(false);
-    if (!level.checkpoints.length) {
+    if (is_empty()) {
       analysis = null;
       analysed_text = null;
       show_results();
@@ -539,12 +708,15 @@
     else if (text !== analysed_text) send(text);
   }
 
+  const is_empty = () => (is_line() ? !level.ropes.length : !level.checkpoints.length);
+
   function show_results() {
     const check = $('check');
     const solver = $('solver');
     const current = analysed_text !== null && analysed_text === file_text(false);
-    if (!level.checkpoints.length) {
-      check.innerHTML = '<p class="quiet">点“格子”再点地图，放下第一个格子（英雄从这里出发）。</p>';
+    if (is_empty()) {
+      check.innerHTML = is_line() ? '<p class="quiet">放几盏灯，用绳子连起来拦住路，再放上敌人。</p>'
+        : '<p class="quiet">点“格子”再点地图，放下第一个格子（英雄从这里出发）。</p>';
       solver.textContent = '';
       return;
     }
@@ -581,7 +753,8 @@
     verdict.id = 'winnable';
     verdict.dataset.winnable = String(s.winnable);
     verdict.className = s.winnable ? 'good' : 'fault';
-    verdict.textContent = s.winnable ? `可以获胜：最短 ${s.shortest_win.length} 步（图上的红色数字）` : '无法获胜';
+    verdict.textContent = s.winnable ? `可以获胜：最短 ${s.shortest_win.length} 步（图上的红色数字）`
+      : is_line() ? `${s.depth} 步之内无法获胜` : '无法获胜';
     solver.appendChild(verdict);
     const m = s.measures;
     const rows = [
@@ -604,7 +777,8 @@
     solver.appendChild(table);
     if (!s.winnable && s.closest.length) {
       const closest = document.createElement('p');
-      closest.textContent = '最接近获胜的走法：' + s.closest.map((c) => `${c.steps.join(' → ')}（${c.ending === 'lost' ? '输' : '无路'}，战力 ${c.power}）`).join('；');
+      const step_text = (step) => (Array.isArray(step) ? step.join('→') : step);
+      closest.textContent = '最接近获胜的走法：' + s.closest.map((c) => `${c.steps.map(step_text).join('，')}（${c.ending === 'lost' ? '输' : '无路'}，战力 ${c.power}）`).join('；');
       solver.appendChild(closest);
     }
   }
@@ -631,11 +805,15 @@
     if (!file) return;
     try {
       const read = JSON.parse(await file.text());
-      if (!Array.isArray(read.checkpoints)) throw new Error('这不是占领模式的关卡文件');
+      const line = Array.isArray(read.lights) || Array.isArray(read.ropes);
+      if (!line && !Array.isArray(read.checkpoints)) throw new Error('这不是关卡文件');
       edit((l) => {
         for (const k of Object.keys(l)) delete l[k];
-        Object.assign(l, empty_level(), read);
+        Object.assign(l, empty_level(line ? 'line' : 'occupation'), read);
+        // The solver finds them again for the level as it is edited.
         delete l.tips;
+        delete l.solution;
+        delete l.tutorial;
       });
       chosen = null;
     } catch (e) {
