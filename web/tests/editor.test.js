@@ -83,6 +83,34 @@ async function build_two_guards(page, mouse) {
   await enter(page, '#hero-power', 12, mouse);
 }
 
+// The game's frame over the editor, once it shows the play-tested level.
+async function playtest_frame(page) {
+  for (let i = 0; i < 100; ++i) {
+    const frame = page.frames().find((f) => /index\.html#level=/.test(f.url()));
+    if (frame) return frame;
+    await page.waitForTimeout(100);
+  }
+  throw new Error('no play-test frame');
+}
+
+// The share link, opened in a tab of its own after the game has kept a
+// record there, plays the level: `play` wins it; the record stays as it was.
+async function play_shared(page, context, mouse, play) {
+  await press(page, '#share', mouse);
+  const link = await until(page, 'the share link', () => window.editor.shareLink());
+  assert.match(link, /\/index\.html#level=[A-Za-z0-9_-]+$/);
+  const game = await context.newPage();
+  await game.goto(`${site.origin}/index.html`);
+  await until(game, 'the first record', () => localStorage.getItem('quillon/PlayerData'));
+  const kept = await game.evaluate(() => localStorage.getItem('quillon/PlayerData'));
+  await game.goto('about:blank');
+  await game.goto(link);
+  await until(game, 'the shared level', () => window.quillon.ready && window.quillon.state().scene === 'custom_level');
+  await play(game);
+  assert.equal(await settle(game), 'won');
+  assert.equal(await game.evaluate(() => localStorage.getItem('quillon/PlayerData')), kept);
+}
+
 for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
   test(`a level built on the ${device} is solved, play-tested, exported and shared`, async () => {
     const context = await site.browser.newContext({ ...devices[device], acceptDownloads: true });
@@ -126,7 +154,7 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
     if (!mouse) {
       // Play-tested in the game, in the editor's own tab, and back where it was.
       await press(page, '#play', mouse);
-      const frame = page.frame({ url: /index\.html#level=/ }) || (await until(page, 'the game', () => true) && page.frames()[1]);
+      const frame = await playtest_frame(page);
       await until(frame, 'the play-test', () => window.quillon && window.quillon.ready && window.quillon.state().scene === 'custom_level');
       const offset = await page.locator('#playtest-frame').boundingBox();
       for (const name of file.tips) {
@@ -139,23 +167,12 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
       assert.equal((await page.evaluate(() => window.editor.level())).checkpoints.length, 3, 'the editor as it was');
     }
 
-    // The share link plays the level and leaves the saved progress alone.
-    await press(page, '#share', mouse);
-    const link = await until(page, 'the share link', () => window.editor.shareLink());
-    assert.match(link, /\/index\.html#level=[A-Za-z0-9_-]+$/);
-    const game = await context.newPage();
-    await game.goto(`${site.origin}/index.html`);
-    await until(game, 'the first record', () => localStorage.getItem('quillon/PlayerData'));
-    const kept = await game.evaluate(() => localStorage.getItem('quillon/PlayerData'));
-    await game.goto('about:blank');
-    await game.goto(link);
-    await until(game, 'the shared level', () => window.quillon.ready && window.quillon.state().scene === 'custom_level');
-    for (const name of file.tips) {
-      assert.equal(await settle(game), 'idle');
-      await tap(game, `map/${name}`, { mouse });
-    }
-    assert.equal(await settle(game), 'won');
-    assert.equal(await game.evaluate(() => localStorage.getItem('quillon/PlayerData')), kept);
+    await play_shared(page, context, mouse, async (game) => {
+      for (const name of file.tips) {
+        assert.equal(await settle(game), 'idle');
+        await tap(game, `map/${name}`, { mouse });
+      }
+    });
     assert.deepEqual(errors, []);
     await context.close();
   });
@@ -222,8 +239,7 @@ test('a line level built with the mouse is solved, play-tested, exported and sha
   assert.equal(JSON.parse(trace.trim().split('\n').pop()).is_win, true, 'the builder takes it and its solution wins');
 
   await press(page, '#play', true);
-  await until(page, 'the play-test frame', () => document.getElementById('playtest-frame').src.includes('#level='));
-  const frame = page.frames().find((f) => f.url().includes('#level='));
+  const frame = await playtest_frame(page);
   await until(frame, 'the play-test', () => window.quillon && window.quillon.ready && window.quillon.state().scene === 'custom_level');
   const offset = await page.locator('#playtest-frame').boundingBox();
   assert.equal(await settle(frame), 'idle');
@@ -231,19 +247,10 @@ test('a line level built with the mouse is solved, play-tested, exported and sha
   assert.equal(await settle(frame), 'won');
   await press(page, '#playtest-back', true);
 
-  await press(page, '#share', true);
-  const link = await until(page, 'the share link', () => window.editor.shareLink());
-  const game = await context.newPage();
-  await game.goto(`${site.origin}/index.html`);
-  await until(game, 'the first record', () => localStorage.getItem('quillon/PlayerData'));
-  const kept = await game.evaluate(() => localStorage.getItem('quillon/PlayerData'));
-  await game.goto('about:blank');
-  await game.goto(link);
-  await until(game, 'the shared level', () => window.quillon.ready && window.quillon.state().scene === 'custom_level');
-  assert.equal(await settle(game), 'idle');
-  await drag_rope(game, { x: 0, y: 0 }, file.solution[0][0], file.solution[0][1]);
-  assert.equal(await settle(game), 'won');
-  assert.equal(await game.evaluate(() => localStorage.getItem('quillon/PlayerData')), kept);
+  await play_shared(page, context, true, async (game) => {
+    assert.equal(await settle(game), 'idle');
+    await drag_rope(game, { x: 0, y: 0 }, file.solution[0][0], file.solution[0][1]);
+  });
   assert.deepEqual(errors, []);
   await context.close();
 });
