@@ -81,6 +81,20 @@ std::vector<Program> programs() {
     return all;
 }
 
+// --level-file names the custom level to play, and goes with no other target.
+TEST(CommandLine, aLevelFileIsReadAndTakesTheTargetsPlace) {
+    EXPECT_EQ(Quillon::parse_sim_arguments({"--level-file", "mine.json"}).level_file,
+              std::filesystem::path("mine.json"));
+    EXPECT_FALSE(Quillon::parse_sim_arguments({"map_0_1"}).level_file.has_value());
+    EXPECT_THROW(Quillon::parse_sim_arguments({"--level-file", "mine.json", "map_0_1"}), Quillon::RunError);
+#ifdef QUILLON_APP_PATH
+    EXPECT_EQ(quillon_app::parse_app_arguments({"--level-file", "mine.json"}).level_file,
+              std::filesystem::path("mine.json"));
+    EXPECT_THROW(quillon_app::parse_app_arguments({"--level-file", "mine.json", "--level", "map_0_1"}),
+                 Quillon::CommandLineError);
+#endif
+}
+
 TEST(CommandLine, theSharedOptionsReadAndRefuseAlikeInTheRunnerAndTheApp) {
     constexpr std::uint64_t kLargest = 18446744073709551615u;
     struct Case {
