@@ -53,17 +53,19 @@ bench:
 	cmake --build --preset release
 	for bench in build/release/bench/*_bench; do "$$bench" || exit 1; done
 
-# The game in a web page (docs/web.md): build/web/, served on localhost by
-# `make serve` (PORT=8080), tested in Chromium by `make web-test`.
+# The game in a web page (docs/web.md): build/web/, staged for serving
+# (hashed names, service worker, icons, precompressed copies), served by
+# `make serve` (HOST=127.0.0.1, PORT=8080), tested in Chromium by `make web-test`.
 web:
 	tools/setup.sh web
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DQUILLON_WEB_PAGE_DIR=$(CURDIR)/build/web
 	NODE_PATH=/usr/share/nodejs cmake --build build/web-cmake -j4
+	python3 web/stage_page.py build/web
 	@web/size_report.sh build/web
 
 serve: web
-	python3 web/serve.py $(or $(PORT),8080)
+	HOST=$(or $(HOST),127.0.0.1) PORT=$(or $(PORT),8080) python3 web/serve.py
 
 web-test: web
 	web/run_tests.sh

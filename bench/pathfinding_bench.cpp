@@ -3,7 +3,8 @@
 // line-mode levels' own grids, and on open and maze-like grids made here.
 //
 //   pathfinding_bench [--map X.map [--scen X.map.scen]]... [--content DIR]
-//                     [--no-levels] [--export-levels DIR] [benchmark flags]
+//                     [--no-levels] [--export-levels DIR] [--traffic-kib N]
+//                     [benchmark flags]
 //
 // --export-levels writes each line-mode level's grid and queries from the
 // hero to its items into DIR as a file pair, for other libraries to run,
@@ -28,6 +29,7 @@
 
 #include "bench/pathfinding_cases.h"
 #include "bench/pathfinding_files.h"
+#include "bench/pathfinding_interleaved.h"
 #include "bench/pathfinding_levels.h"
 #include "engine/core/scene_object.h"
 #include "engine/pathfinding/pathfinding_system.h"
@@ -127,6 +129,7 @@ struct Scene {
         GridSettings s;
         s.width = s.depth = side;
         s.node_size = 0.5f;
+        system.remember_searches(false);  // the searches are what is timed
         graph = &system.add_graph(s);
         if (layout == Layout::maze) carve_maze(*graph, random);
     }
@@ -305,10 +308,16 @@ std::optional<int> read_options(int argc, char** argv, Options& o) {
            "items into DIR as a file pair, for other libraries to run, and times\n"
            "nothing")
         ->type_name("DIR");
+    std::size_t traffic_kib = pathfinding_bench::traffic_bytes() / 1024;
+    app.add_option("--traffic-kib", traffic_kib,
+                   "KiB of other memory traffic between two interleaved requests\n"
+                   "(default 256)")
+        ->type_name("N");
     app.allow_extras();
     app.footer("Every other argument goes to Google Benchmark (--benchmark_filter=REGEX, ...).");
     if (std::optional<int> status = line.parse_or_end(argc, argv, kUsage)) return status;
     o.levels = !no_levels;
+    pathfinding_bench::set_traffic_bytes(traffic_kib * 1024);
     o.benchmark_flags = app.remaining();
 
     // A --scen names the queries of the --map before it.
@@ -395,8 +404,12 @@ int main(int argc, char** argv) {
         files_read = name.has_value() && files_read;
     }
     if (options.levels) {
-        each_line_level(options, [](const auto& level) {
+        each_line_level(options, [&reporter](const pathfinding_bench::LevelGrid& level) {
+            std::printf("%s: its solution's play made %zu path requests on %zu states of the grid%s\n",
+                        level.name.c_str(), level.played.size(), level.grid_states.size(),
+                        level.won ? "" : " (and did not win)");
             pathfinding_bench::register_level(level);
+            reporter.add_level(level.name);
             return true;
         });
     }

@@ -42,8 +42,22 @@ std::shared_ptr<Case> case_of_boxes(std::string name, engine::GridSettings setti
             engine::Vec2{2.0f * box.half_x.length(), 2.0f * box.half_y.length()});
     }
     settings.obstacle_layers = 1u << kObstacleLayer;
+    grid->system().remember_searches(false);  // the searches are what is timed
     grid->graph = &grid->system().add_graph(settings);
     grid->graph->scan(grid->world->physics());
+    return grid;
+}
+
+std::shared_ptr<Case> case_of_map(std::string name, engine::GridSettings settings,
+                                  const engine::GridMap& map) {
+    auto grid = std::make_shared<Case>();
+    grid->name = std::move(name);
+    grid->world = std::make_unique<engine::World>();
+    settings.width = map.width;
+    settings.depth = map.height;
+    grid->system().remember_searches(false);
+    grid->graph = &grid->system().add_graph(settings);
+    engine::paint_grid(*grid->graph, map);
     return grid;
 }
 
@@ -123,45 +137,140 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
         // Repetitions and their fastest count; means and spreads do not.
         const bool a_time = run.run_type == Run::RT_Iteration || run.aggregate_name == "min";
         if (run.error_occurred || !a_time) continue;
+        const auto counter = [&](const char* name) {
+            const auto at = run.counters.find(name);
+            return at != run.counters.end() ? at->second.value : 0.0;
+        };
         Fastest f;
         f.cpu_us = run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMicrosecond) /
                    benchmark::GetTimeUnitMultiplier(run.time_unit);
-        if (const auto counter = run.counters.find("time_per_node"); counter != run.counters.end())
-            f.ns_per_node = counter->second.value * 1e9;
+        f.ns_per_node = counter("time_per_node") * 1e9;
+        if (run.counters.count("ns_per_request") != 0) {
+            f.interleaved = true;
+            f.ns_per_request = counter("ns_per_request");
+            f.p50_ns = counter("p50_ns");
+            f.ns_per_node = counter("ns_per_node");
+            f.expanded = counter("expanded");
+            f.straight = counter("straight");
+        }
         const auto [at, added] = fastest_.try_emplace(run.run_name.function_name, f);
-        if (!added && f.cpu_us < at->second.cpu_us) at->second = f;
+        const bool faster =
+            f.interleaved ? f.ns_per_request < at->second.ns_per_request : f.cpu_us < at->second.cpu_us;
+        if (!added && faster) at->second = f;
     }
 }
 
-bool SummaryReporter::summarize() const {
-    const auto find = [&](const std::string& name) {
-        const auto at = fastest_.find(name);
-        return at != fastest_.end() ? at->second : Fastest{};
-    };
-    double slowest = 0.0;
-    std::string slowest_name;
+SummaryReporter::Fastest SummaryReporter::find(const std::string& name) const {
+    const auto at = fastest_.find(name);
+    return at != fastest_.end() ? at->second : Fastest{};
+}
+
+namespace {
+
+void keep_slowest(double value, const std::string& name, double& slowest, std::string& slowest_name) {
+    if (value > slowest) {
+        slowest = value;
+        slowest_name = name;
+    }
+}
+
+double median_of(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : 0.5 * (values[half - 1] + values[half]);
+}
+
+}  // namespace
+
+bool SummaryReporter::summarize_pairs(double& slowest, std::string& slowest_name, double& slowest_four,
+                                      std::string& slowest_four_name) const {
     int rows = 0;
     for (const std::string& pair : pairs_) {
         const Fastest one = find(pair + "/request"), four = find(pair + "/nearest_of_4"),
-                      scan = find(pair + "/scan");
-        if (one.cpu_us == 0.0 && four.cpu_us == 0.0 && scan.cpu_us == 0.0) continue;  // filtered out
-        if (rows++ == 0)
-            std::printf("\n%-24s %12s %12s %12s %10s %10s\n", "pair (fastest of 3)", "request us",
-                        "nearest4 us", "scan us", "ns/node", "ns/node 4");
-        std::printf("%-24s %12.2f %12.2f %12.1f %10.1f %10.1f\n", pair.c_str(), one.cpu_us, four.cpu_us,
-                    scan.cpu_us, one.ns_per_node, four.ns_per_node);
-        for (const auto& [name, f] :
-             {std::pair{pair + "/request", one}, std::pair{pair + "/nearest_of_4", four}}) {
-            if (f.ns_per_node > slowest) {
-                slowest = f.ns_per_node;
-                slowest_name = name;
-            }
+                      scan = find(pair + "/scan"), one_i = find(pair + "/request_interleaved"),
+                      four_i = find(pair + "/nearest_of_4_interleaved");
+        if (one.cpu_us == 0.0 && four.cpu_us == 0.0 && scan.cpu_us == 0.0 && !one_i.interleaved &&
+            !four_i.interleaved)
+            continue;  // filtered out
+        if (rows++ == 0) {
+            std::printf("\n%-22s %10s %10s %9s %8s %8s | %-17s %8s %8s %8s\n", "pair (fastest of 3)",
+                        "request us", "nearest4 us", "scan us", "ns/node", "ns/node4",
+                        "interleaved:", "ns/req", "ns/node", "ns/node4");
         }
+        std::printf("%-22s %10.2f %10.2f %9.1f %8.1f %8.1f | %-17s %8.0f %8.1f %8.1f\n", pair.c_str(),
+                    one.cpu_us, four.cpu_us, scan.cpu_us, one.ns_per_node, four.ns_per_node, "",
+                    one_i.ns_per_request, one_i.ns_per_node, four_i.ns_per_node);
+        keep_slowest(one.ns_per_node, pair + "/request", slowest, slowest_name);
+        keep_slowest(four.ns_per_node, pair + "/nearest_of_4", slowest, slowest_name);
+        keep_slowest(four_i.ns_per_node, pair + "/nearest_of_4_interleaved", slowest_four, slowest_four_name);
     }
-    if (slowest_name.empty()) return true;
-    const bool met = slowest <= kGoalNanoseconds;
-    std::printf("\nslowest time per expanded node: %.1f ns, %s (goal at most %.0f ns) %s\n", slowest,
-                slowest_name.c_str(), kGoalNanoseconds, met ? "met" : "MISSED");
+    return rows > 0;
+}
+
+bool SummaryReporter::summarize_levels(double& slowest_four, std::string& slowest_four_name) const {
+    std::vector<double> game, game_p50, searched, expanded, straight, per_node, four, four_per_node;
+    int rows = 0;
+    for (const std::string& level : levels_) {
+        const Fastest played = find(level + "/played"), one = find(level + "/played_searched"),
+                      many = find(level + "/played_nearest_of_4");
+        if (!played.interleaved && !one.interleaved && !many.interleaved) continue;  // filtered out
+        if (rows++ == 0) {
+            std::printf("\n%-21s | %-15s %7s | %-11s %7s %8s %8s %8s | %-13s %7s %8s\n", "line level, played",
+                        "as the game:", "median", "searched:", "ns/req", "expanded", "straight", "ns/node",
+                        "nearest of 4:", "ns/req", "ns/node");
+        }
+        std::printf("%-21s | %15.0f %7.0f | %-11s %7.0f %8.1f %7.0f%% %8.1f | %-13s %7.0f %8.1f\n",
+                    level.c_str(), played.ns_per_request, played.p50_ns, "", one.ns_per_request, one.expanded,
+                    100.0 * one.straight, one.ns_per_node, "", many.ns_per_request, many.ns_per_node);
+        const auto keep = [](bool given, double value, std::vector<double>& into) {
+            if (given && value > 0.0) into.push_back(value);
+        };
+        keep(played.interleaved, played.ns_per_request, game);
+        keep(played.interleaved, played.p50_ns, game_p50);
+        keep(one.interleaved, one.ns_per_request, searched);
+        if (one.interleaved) {
+            expanded.push_back(one.expanded);
+            straight.push_back(one.straight);
+        }
+        keep(one.interleaved, one.ns_per_node, per_node);
+        keep(many.interleaved, many.ns_per_request, four);
+        keep(many.interleaved, many.ns_per_node, four_per_node);
+    }
+    if (rows == 0) return true;
+    const double median_game = median_of(game), median_four = median_of(four_per_node);
+    std::printf("%-21s | %15.0f %7.0f | %-11s %7.0f %8.1f %7.0f%% %8.1f | %-13s %7.0f %8.1f\n",
+                "median of the levels", median_game, median_of(game_p50), "", median_of(searched),
+                median_of(expanded), 100.0 * median_of(straight), median_of(per_node), "", median_of(four),
+                median_four);
+    keep_slowest(median_four, "the levels' played_nearest_of_4 (median)", slowest_four, slowest_four_name);
+    const bool met = !game.empty() && median_game <= kLineRequestGoalNanoseconds;
+    std::printf(
+        "\nline levels' played requests as the game answers them, interleaved (median of the levels):\n"
+        "  mean %.0f ns a request (goal at most %.0f ns) %s; the median request %.0f ns\n",
+        median_game, kLineRequestGoalNanoseconds, met ? "met" : "MISSED", median_of(game_p50));
+    return met;
+}
+
+bool SummaryReporter::summarize() const {
+    double slowest = 0.0, slowest_four = 0.0;
+    std::string slowest_name, slowest_four_name;
+    summarize_pairs(slowest, slowest_name, slowest_four, slowest_four_name);
+    bool met = summarize_levels(slowest_four, slowest_four_name);
+    if (!slowest_name.empty()) {
+        const bool ok = slowest <= kGoalNanoseconds;
+        std::printf("slowest time per expanded node: %.1f ns, %s (goal at most %.0f ns) %s\n", slowest,
+                    slowest_name.c_str(), kGoalNanoseconds, ok ? "met" : "MISSED");
+        met = ok && met;
+    }
+    if (!slowest_four_name.empty()) {
+        const bool ok = slowest_four <= kGoalNanoseconds;
+        std::printf(
+            "slowest time per expanded node, nearest of 4 interleaved: %.1f ns, %s (goal at most %.0f ns) "
+            "%s\n",
+            slowest_four, slowest_four_name.c_str(), kGoalNanoseconds, ok ? "met" : "MISSED");
+        met = ok && met;
+    }
     return met;
 }
 

@@ -20,6 +20,8 @@ namespace pathfinding_bench {
 
 // The engine layer the game puts walls and ropes on.
 constexpr int kObstacleLayer = 8;
+// Goals of a nearest-of-several request.
+constexpr int kTargetsAtOnce = 4;
 
 struct Case {
     std::string name;
@@ -32,6 +34,10 @@ struct Case {
 // Scanned once; `settings.obstacle_layers` is set to kObstacleLayer's bit.
 std::shared_ptr<Case> case_of_boxes(std::string name, engine::GridSettings settings,
                                     const std::vector<engine::OrientedBox>& boxes);
+// A grid painted from `map`, without obstacles to scan (for requests only).
+// Cases answer every request with a search (PathfindingSystem::remember_searches off).
+std::shared_ptr<Case> case_of_map(std::string name, engine::GridSettings settings,
+                                  const engine::GridMap& map);
 // One box per blocked cell of `map`, on a grid of `settings` (whose sides become the map's).
 std::vector<engine::OrientedBox> boxes_of(const engine::GridMap& map, engine::GridSettings settings);
 
@@ -55,24 +61,42 @@ double length_of(const engine::GridGraph& graph, const engine::Path& path);
 // Repetitions with their fastest shown, as every benchmark of this program.
 void repeated(benchmark::internal::Benchmark* b);
 
-// The console output, then a table of the grid file pairs' fastest times
-// and whether their requests met the goal for the time per expanded node.
+// The console output, then a table of the grid file pairs' fastest times,
+// one of the line-mode levels' played requests with their median, and
+// whether the goals were met: at most 100 ns per expanded node for the
+// pairs' requests, and with requests interleaved with other work, at most
+// 150 ns a request on the line levels' grids (the median over the levels)
+// and at most 100 ns per expanded node for the nearest of four.
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     static constexpr double kGoalNanoseconds = 100.0;
+    static constexpr double kLineRequestGoalNanoseconds = 150.0;
     explicit SummaryReporter(bool color) : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular) {}
     // A pair registered by register_file_pair under `name`.
     void add_pair(std::string name) { pairs_.push_back(std::move(name)); }
+    // A line-mode level registered by register_level.
+    void add_level(std::string name) { levels_.push_back(std::move(name)); }
     void ReportRuns(const std::vector<Run>& runs) override;
-    // Prints the table and the verdict; false when the goal was missed.
+    // Prints the tables and the verdicts; false when a goal was missed.
     bool summarize() const;
 
   private:
     struct Fastest {
         double cpu_us = 0.0;
         double ns_per_node = 0.0;  // 0: not counted
+        // Interleaved runs: over the timed requests alone.
+        bool interleaved = false;
+        double ns_per_request = 0.0;
+        double p50_ns = 0.0;
+        double expanded = 0.0;
+        double straight = 0.0;  // the share answered without a search
     };
+    Fastest find(const std::string& name) const;
+    bool summarize_pairs(double& slowest, std::string& slowest_name, double& slowest_four,
+                         std::string& slowest_four_name) const;
+    bool summarize_levels(double& slowest_four, std::string& slowest_four_name) const;
     std::vector<std::string> pairs_;
+    std::vector<std::string> levels_;
     std::map<std::string, Fastest> fastest_;  // by benchmark
 };
 

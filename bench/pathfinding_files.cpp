@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/pathfinding_cases.h"
+#include "bench/pathfinding_interleaved.h"
 #include "engine/pathfinding/grid_map_file.h"
 
 namespace pathfinding_bench {
@@ -20,7 +21,6 @@ using engine::GridQuery;
 constexpr float kNodeSize = 0.25f;
 // The listed lengths have 8 decimals; ours add up floats.
 constexpr double kLengthTolerance = 1e-4;
-constexpr int kTargetsAtOnce = 4;
 
 template <class Read>
 auto read_file(const std::filesystem::path& path, Read read) {
@@ -119,8 +119,13 @@ std::optional<std::string> register_file_pair(const FilePair& pair) {
             r.targets.push_back(grid->centre_of(queries[(i + k * apart) % n].goal));
         several.push_back(std::move(r));
     }
+    std::vector<GridRequest> one_interleaved, several_interleaved;
+    for (const Request& r : one_each) one_interleaved.push_back({0, r});
+    for (const Request& r : several) several_interleaved.push_back({0, r});
     register_requests(name + "/request", grid, std::move(one_each));
     register_requests(name + "/nearest_of_4", grid, std::move(several));
+    register_interleaved(name + "/request_interleaved", {grid}, std::move(one_interleaved));
+    register_interleaved(name + "/nearest_of_4_interleaved", {grid}, std::move(several_interleaved));
     register_scan(name + "/scan", grid);
     return name;
 }

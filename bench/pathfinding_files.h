@@ -21,7 +21,9 @@ std::vector<FilePair> pairs_in(const std::filesystem::path& folder);
 // Reads and checks the pair, says on stdout how the engine's paths compare
 // with the listed lengths, and registers "NAME/request" (the queries in
 // turn), "NAME/nearest_of_4" (a query's start to its goal and three others
-// at once) and "NAME/scan" (the map's blocked cells as boxes). False, with
+// at once), the same two interleaved with other work ("NAME/request_interleaved",
+// "NAME/nearest_of_4_interleaved", pathfinding_interleaved.h) and
+// "NAME/scan" (the map's blocked cells as boxes). False, with
 // the reason on stderr, for a pair that cannot be read. Returns NAME, the map's stem.
 std::optional<std::string> register_file_pair(const FilePair& pair);
 

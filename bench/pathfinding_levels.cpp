@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "bench/pathfinding_cases.h"
+#include "bench/pathfinding_interleaved.h"
 #include "engine/core/scene_object.h"
 #include "engine/pathfinding/path_grid.h"
+#include "engine/pathfinding/pathfinding_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "game/content/game_content.h"
@@ -87,6 +89,27 @@ std::shared_ptr<Case> case_of_level(const LevelGrid& level) {
     return grid;
 }
 
+// Keeps the requests of a play with the grid states they were made on.
+struct Recorder {
+    // Enough for the longest play; a request beyond is not kept.
+    static constexpr std::size_t kMostRequests = 50000;
+    LevelGrid* level;
+    const engine::GridGraph* graph = nullptr;
+    std::uint64_t link_changes = 0;
+
+    void record(const engine::GridGraph& g, engine::Vec3 from, std::span<const engine::Vec3> targets) {
+        if (level->played.size() >= kMostRequests) return;
+        if (&g != graph || g.link_changes() != link_changes || level->grid_states.empty()) {
+            graph = &g;
+            link_changes = g.link_changes();
+            engine::GridMap map = engine::grid_map_of(g);
+            if (level->grid_states.empty() || level->grid_states.back().walkable != map.walkable)
+                level->grid_states.push_back(std::move(map));
+        }
+        level->played.push_back({level->grid_states.size() - 1, from, {targets.begin(), targets.end()}});
+    }
+};
+
 std::string item_label(const LevelGrid& level, std::size_t i) {
     return "item_" + std::to_string(i + 1) + "_" + level.items[i].name;
 }
@@ -102,17 +125,24 @@ std::optional<LevelGrid> capture_level(const std::filesystem::path& content, con
     LevelGrid level;
     level.name = name;
     bool seen = false;
+    Recorder recorder{&level};
     Quillon::SimOptions options;
     options.content_dir = content;
     options.target = name;
+    options.solution = true;
     options.after_frame = [&] {
-        if (seen) return;
         Quillon::GameController* controller = Quillon::GameController::instance.get();
         if (controller == nullptr) return;
+        if (controller->is_win) level.won = true;
+        if (seen) return;
         seen = true;
         why = copy_level(controller->world(), level);
+        controller->world().service<engine::PathfindingSystem>().watch_requests(
+            [&recorder](const engine::GridGraph& graph, engine::Vec3 from,
+                        std::span<const engine::Vec3> targets) { recorder.record(graph, from, targets); });
     };
-    // One frame of the level: its objects are made and started.
+    // The level's first frame, when its objects are made and started and
+    // copied out, then its solution.
     const engine::json::Json script = engine::json::Json::array({{{"wait", 1.0 / 60.0}}});
     std::ostringstream trace;
     const Quillon::SimOutcome outcome = Quillon::run_simulation(options, trace, script);
@@ -131,6 +161,29 @@ void register_level(const LevelGrid& level) {
         register_requests(level.name + "/hero_to_" + item_label(level, i), grid,
                           {{level.hero, {level.items[i].at}}});
     register_scan(level.name + "/scan", grid);
+
+    std::vector<std::shared_ptr<Case>> states, as_the_game;
+    for (const engine::GridMap& map : level.grid_states) {
+        states.push_back(case_of_map(level.name, level.settings, map));
+        as_the_game.push_back(case_of_map(level.name, level.settings, map));
+        as_the_game.back()->system().remember_searches(true);
+    }
+    std::vector<GridRequest> as_made, nearest_of_4;
+    const std::size_t n = level.played.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const LevelGrid::Played& p = level.played[i];
+        as_made.push_back({p.grid_state, {p.from, p.targets}});
+        Request four{p.from, {}};
+        for (std::size_t k = 0; k < std::min<std::size_t>(kTargetsAtOnce, n); ++k) {
+            const LevelGrid::Played& other =
+                level.played[(i + k * std::max<std::size_t>(1, n / kTargetsAtOnce)) % n];
+            if (!other.targets.empty()) four.targets.push_back(other.targets.front());
+        }
+        nearest_of_4.push_back({p.grid_state, std::move(four)});
+    }
+    register_interleaved(level.name + "/played", as_the_game, as_made);
+    register_interleaved(level.name + "/played_searched", states, std::move(as_made));
+    register_interleaved(level.name + "/played_nearest_of_4", states, std::move(nearest_of_4));
 }
 
 bool export_level(const LevelGrid& level, const std::filesystem::path& folder) {

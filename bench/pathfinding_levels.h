@@ -26,6 +26,18 @@ struct LevelGrid {
     };
     std::vector<Item> items;           // the other children of map/Item, in order
     std::vector<Item> marshal_points;  // the children of map/marshalPoint
+
+    // What the level's play asks for: its solution played headless, every
+    // path request recorded in order with the grid as it stood then (a
+    // new state after each rescan that changed the grid).
+    std::vector<engine::GridMap> grid_states;
+    struct Played {
+        std::size_t grid_state;
+        engine::Vec3 from;
+        std::vector<engine::Vec3> targets;
+    };
+    std::vector<Played> played;
+    bool won = false;  // the solution's play reached the won screen
 };
 
 // The line-mode levels of the content folder ("map_1_N"), by N.
@@ -37,7 +49,12 @@ std::vector<std::string> line_levels(const std::filesystem::path& content);
 std::optional<LevelGrid> capture_level(const std::filesystem::path& content, const std::string& name,
                                        std::string& why);
 
-// "NAME/hero_to_item_I_ITEM" for each item and "NAME/scan".
+// "NAME/hero_to_item_I_ITEM" for each item, "NAME/scan", and the played
+// requests interleaved with other work (pathfinding_interleaved.h):
+// "NAME/played" as the game made and answers them (remembered searches on),
+// "NAME/played_searched" each searched (or answered by its straight route),
+// and "NAME/played_nearest_of_4", each start with its goal and the goals a
+// quarter, a half and three quarters further down the list, searched.
 void register_level(const LevelGrid& level);
 
 // Writes DIR/NAME.map and DIR/NAME.map.scen, the latter with a query

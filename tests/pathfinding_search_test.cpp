@@ -146,6 +146,124 @@ const Drawing kRooms = {
 };
 // clang-format on
 
+// Requests whose straight route (the diagonal steps, then the side steps) is
+// open are answered without a search. Each answer must cost what Dijkstra
+// finds, cut no corner, and be node for node what the search itself gives,
+// which is how the follower keeps walking the same way.
+// clang-format off
+const Drawing kSight = {
+    "............",
+    "............",
+    "....#.......",
+    "...#........",
+    "............",
+    "......####..",
+    "............",
+    "............",
+};
+// clang-format on
+
+struct SightCase {
+    const char* what;
+    Vec3 from;
+    std::vector<Vec3> targets;
+    bool straight;  // answered without a search
+};
+
+// Runs each case on two grids, one that searches every request, and checks
+// the answers against each other and against Dijkstra.
+void expect_straight_answers(const Drawing& map, const std::vector<SightCase>& cases) {
+    Grid fast(map), searching(map);
+    fast.system.remember_searches(false);  // the straight routes are under test, not the memory
+    searching.system.use_straight_routes(false);
+    for (const SightCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = fast.system.straight_answers();
+        const Path got = fast.find(c.from, c.targets);
+        EXPECT_EQ(fast.system.straight_answers() - before, c.straight ? 1u : 0u);
+        const Path want = searching.find(c.from, c.targets);
+        EXPECT_EQ(searching.system.straight_answers(), 0u);
+        EXPECT_EQ(got.points, want.points);
+        EXPECT_EQ(got.reached, want.reached);
+        EXPECT_EQ(got.target, want.target);
+        EXPECT_EQ(got.start_moved, want.start_moved);
+        ASSERT_FALSE(got.empty());
+        EXPECT_TRUE(walkable_steps(fast.graph, got));
+        const std::vector<double> distances =
+            reference_distances(map, point_at(fast.graph, got.points.front()));
+        const double shortest =
+            distances[static_cast<std::size_t>(fast.graph.node(point_at(fast.graph, got.end())))];
+        EXPECT_NEAR(length_of(fast.graph, got), shortest, 1e-5);
+    }
+}
+
+TEST(PathSearch, AStraightRouteInSightIsAnsweredWithoutASearchAndAsTheSearchWould) {
+    Grid g(kSight);
+    const auto at = [&](int x, int y) { return g.at({x, y}); };
+    const std::vector<SightCase> cases = {
+        {"open: diagonals, then side steps", at(0, 0), {at(11, 3)}, true},
+        {"open, the other way round", at(11, 7), {at(1, 3)}, true},
+        {"along a row", at(0, 6), {at(11, 6)}, true},
+        {"along a column", at(11, 0), {at(11, 7)}, true},
+        {"a diagonal between two blocked corners", at(3, 5), {at(4, 4)}, false},
+        {"a diagonal past one blocked corner", at(3, 3), {at(4, 4)}, false},
+        {"under a wall's end", at(4, 0), {at(6, 1)}, true},
+        {"the goal behind a wall", at(7, 0), {at(7, 4)}, false},
+        {"the straight route blocked, another as short", at(2, 3), {at(6, 5)}, false},
+        {"start on the goal", at(5, 3), {at(5, 3)}, true},
+        {"start and goal in one node, off their centres",
+         at(5, 3) + Vec3(0.3f, -0.2f),
+         {at(5, 3) + Vec3(-0.4f, 0.4f)},
+         true},
+        {"a side neighbour", at(5, 3), {at(6, 3)}, true},
+        {"a diagonal neighbour", at(5, 3), {at(4, 2)}, true},
+        {"a target off the grid: towards the nearest node", at(1, 1), {Vec3(-40.0f, at(0, 4).y)}, true},
+        {"a start off the grid: from the nearest node", Vec3(40.0f, at(11, 1).y), {at(8, 0)}, true},
+        {"a start on a wall: from the nearest node", at(4, 5), {at(8, 4)}, true},
+        {"the nearest of several in sight", at(1, 1), {at(10, 7), at(3, 2), at(0, 6)}, true},
+        {"two as near as each other: the search decides", at(5, 3), {at(3, 3), at(7, 3)}, false},
+        {"the nearest behind a wall, a farther one in sight", at(7, 0), {at(7, 4), at(0, 0)}, false},
+        {"a target named twice", at(0, 0), {at(2, 2), at(2, 2)}, true},
+    };
+    expect_straight_answers(kSight, cases);
+}
+
+// Seeded random rooms, sparse enough that many routes are straight: every
+// answer is the search's own.
+TEST(PathSearch, StraightAnswersOnRandomGridsAreTheSearchsOwn) {
+    std::mt19937 random(23);
+    for (int round = 0; round < 6; ++round) {
+        const int width = 14 + round * 3, depth = 22 - round;
+        Drawing map(static_cast<std::size_t>(depth), std::string(static_cast<std::size_t>(width), '.'));
+        for (std::string& row : map) {
+            for (char& c : row) c = std::uniform_int_distribution<int>(0, 99)(random) < 8 ? '#' : '.';
+        }
+        Grid probe(map);
+        const auto random_point = [&] {
+            return probe.at({std::uniform_int_distribution<int>(0, width - 1)(random),
+                             std::uniform_int_distribution<int>(0, depth - 1)(random)});
+        };
+        std::vector<SightCase> cases;
+        int straight = 0;
+        for (int request = 0; request < 40; ++request) {
+            const Vec3 from = random_point();
+            std::vector<Vec3> targets{random_point()};
+            if (request % 4 == 0) targets.push_back(random_point());
+            // Whether the route is straight is what the probe says; the checks
+            // are the answers' equality with the search and with Dijkstra.
+            const std::uint64_t before = probe.system.straight_answers();
+            probe.find(from, targets);
+            const bool is_straight = probe.system.straight_answers() != before;
+            straight += is_straight ? 1 : 0;
+            cases.push_back({"random", from, targets, is_straight});
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        expect_straight_answers(map, cases);
+        EXPECT_GT(straight, 4);
+        EXPECT_LT(straight, 40);
+    }
+}
+
 TEST(PathSearch, ATargetThatCannotBeReachedEndsAtTheNearestReachableNode) {
     Grid g(kRooms);
     struct Case {
@@ -316,8 +434,8 @@ TEST(PathSearch, RememberedSearchesAnswerAsNewOnesAcrossGridChanges) {
         for (char& c : row) c = std::uniform_int_distribution<int>(0, 99)(random) < 25 ? '#' : '.';
     }
     Grid fresh(map);
+    fresh.system.remember_searches(false);
     Grid remembering(map);
-    remembering.system.remember_searches(true);
     const auto random_point = [&] {
         return GridPoint{std::uniform_int_distribution<int>(0, width - 1)(random),
                          std::uniform_int_distribution<int>(0, depth - 1)(random)};

@@ -11,9 +11,15 @@ base="cmake ninja-build g++ make pkg-config libgtest-dev libgmock-dev nlohmann-j
 window="libsdl2-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev libfontconfig-dev fonts-wqy-microhei pkg-config"
 # A virtual display (xvfb-run needs xauth too): a test opens the real window on it.
 display="xvfb xauth"
-# The web page: Debian's Emscripten (with node), the JSON headers it borrows,
-# Chromium and the Chinese font for the browser tests (npm comes with node).
-web="emscripten nodejs nlohmann-json3-dev libcli11-dev chromium fonts-wqy-microhei python3 cmake ninja-build make"
+# The web page: Debian's Emscripten (with node), the JSON headers it borrows;
+# brotli and the SVG rasteriser's command for staging the page (docs/web.md);
+# Chromium, the Chinese font and nginx with its brotli module for the browser
+# and server tests.
+web="emscripten nodejs nlohmann-json3-dev libcli11-dev chromium fonts-wqy-microhei python3 cmake ninja-build make \
+  brotli librsvg2-bin nginx libnginx-mod-http-brotli-static"
+# Debian's nodejs comes without npm (the tests fetch playwright-core with it);
+# another node build may bring its own, which Debian's package would conflict with.
+command -v npm >/dev/null 2>&1 || web="$web npm"
 # The clang build with its sanitizers and libFuzzer (docs/fuzzing.md).
 clang="clang libclang-rt-14-dev"
 case "${1:-test}" in

@@ -31,37 +31,37 @@ int clamped_index(float units, int count) {
 
 GridGraph::GridGraph(const GridSettings& settings)
     : settings_(in_range(settings)),
+      corner_(settings_.center.xy() -
+              Vec2{static_cast<float>(width()), static_cast<float>(depth())} * (0.5f * settings_.node_size)),
+      inverse_size_(1.0f / settings_.node_size),
       walkable_(static_cast<std::size_t>(node_count()), 1),
       links_(static_cast<std::size_t>(node_count()), 0),
       blank_row_(static_cast<std::size_t>(width()), 0) {
     update_all_links();
 }
 
-Vec2 GridGraph::min_corner() const {
-    return settings_.center.xy() -
-           Vec2{static_cast<float>(width()), static_cast<float>(depth())} * (0.5f * settings_.node_size);
-}
-
-Vec3 GridGraph::node_position(int node) const {
-    const GridPoint p = point_of(node);
-    const Vec2 corner = min_corner();
-    return {corner.x + (static_cast<float>(p.x) + 0.5f) * settings_.node_size,
-            corner.y + (static_cast<float>(p.y) + 0.5f) * settings_.node_size, settings_.center.z};
-}
-
 bool GridGraph::contains(Vec2 world) const {
-    const Vec2 units = (world - min_corner()) * (1.0f / settings_.node_size);
+    const Vec2 units = units_of(world);
     return units.x >= 0.0f && units.y >= 0.0f && units.x <= static_cast<float>(width()) &&
            units.y <= static_cast<float>(depth());
 }
 
 int GridGraph::node_at(Vec2 world) const {
-    return contains(world) ? nearest_node(world) : kNoNode;
+    // One conversion for the test and the node. A point that is not finite
+    // fails the comparisons; one on the far edges belongs to the last node.
+    const Vec2 units = units_of(world);
+    if (!(units.x >= 0.0f && units.y >= 0.0f && units.x <= static_cast<float>(width()) &&
+          units.y <= static_cast<float>(depth())))
+        return kNoNode;
+    // Not negative, so truncation is the floor.
+    const int x = std::min(static_cast<int>(units.x), width() - 1);
+    const int y = std::min(static_cast<int>(units.y), depth() - 1);
+    return y * width() + x;
 }
 
 int GridGraph::nearest_node(Vec2 world) const {
     if (!std::isfinite(world.x) || !std::isfinite(world.y)) return kNoNode;
-    const Vec2 units = (world - min_corner()) * (1.0f / settings_.node_size);
+    const Vec2 units = units_of(world);
     return node({clamped_index(units.x, width()), clamped_index(units.y, depth())});
 }
 

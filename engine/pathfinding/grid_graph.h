@@ -48,7 +48,11 @@ class GridGraph {
     GridPoint point_of(int node) const { return {node % width(), node / width()}; }
     bool in_grid(GridPoint p) const { return p.x >= 0 && p.y >= 0 && p.x < width() && p.y < depth(); }
     // The centre of a node in world space (z is the grid's).
-    Vec3 node_position(int node) const;
+    Vec3 node_position(int node) const { return point_position(point_of(node)); }
+    Vec3 point_position(GridPoint p) const {
+        return {corner_.x + (static_cast<float>(p.x) + 0.5f) * settings_.node_size,
+                corner_.y + (static_cast<float>(p.y) + 0.5f) * settings_.node_size, settings_.center.z};
+    }
     // The node whose square holds the point; kNoNode outside the grid or for
     // a point that is not finite.
     int node_at(Vec2 world) const;
@@ -108,9 +112,13 @@ class GridGraph {
     void update_links(GridPoint p);
     void update_all_links();
     void label_regions() const;
-    Vec2 min_corner() const;
+    // The point in node units from the grid's lower left corner.
+    Vec2 units_of(Vec2 world) const { return (world - corner_) * inverse_size_; }
 
     GridSettings settings_;
+    // Derived once from the settings: every request turns points into nodes.
+    Vec2 corner_;
+    float inverse_size_ = 1.0f;
     std::vector<std::uint8_t> walkable_;
     std::vector<std::uint8_t> links_;
     std::vector<std::uint8_t> blank_row_;  // beyond the top and bottom edges

@@ -41,37 +41,105 @@ std::uint32_t octile(int dx, int dy) {
                                           std::abs(ax - ay));
 }
 
+// The moves of the route A* takes in the open from a start to a goal dx, dy
+// away: the diagonal towards the goal min(|dx|, |dy|) times, then the side
+// step along the longer axis for the rest.
+struct StraightRoute {
+    int diagonal;  // direction index of the diagonal step
+    int side;      // and of the side step
+    int diagonal_steps;
+    int side_steps;
+};
+
+StraightRoute straight_route(int dx, int dy) {
+    const int ax = std::abs(dx), ay = std::abs(dy);
+    StraightRoute r{};
+    // kDirections: E, N, W, S, then NE, NW, SW, SE.
+    r.diagonal = dy >= 0 ? (dx >= 0 ? 4 : 5) : (dx >= 0 ? 7 : 6);
+    r.side = ax >= ay ? (dx >= 0 ? 0 : 2) : (dy >= 0 ? 1 : 3);
+    r.diagonal_steps = std::min(ax, ay);
+    r.side_steps = std::max(ax, ay) - r.diagonal_steps;
+    return r;
+}
+
+int step_offset(int direction, int width) {
+    return kSteps.dy[direction] * width + kSteps.dx[direction];
+}
+
 }  // namespace
+
+// Why the straight route is the one the search would find: with the
+// octile heuristic, every step of that route keeps the estimated total at
+// its lowest, the start's, and so do the side steps towards the goal that
+// the search files beside the diagonal ones (no other step does). A node's
+// moves are filed in the order of kDirections, side steps before
+// diagonals, and the last filed of equal totals is taken first, so from
+// every node of the route the search goes on along it, diagonally while it
+// can and then straight, reaching each node first from the one before it.
+// When the route crosses no closed link, nothing else is ever expanded and
+// the search ends with exactly this route. With several goals the same
+// holds for one whose octile distance is smaller than every other's: every
+// node off its shortest routes then estimates above the lowest total. On
+// a tie between goals the search's order decides, so it runs.
+int PathSearch::straight_goal(const GridGraph& graph, int start, std::span<const int> goals) const {
+    const int width = graph.width();
+    const GridPoint s = graph.point_of(start);
+    int best = -1;
+    std::uint32_t best_cost = 0xffffffffu;
+    bool tie = false;
+    GridPoint to{};
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        const GridPoint g = graph.point_of(goals[i]);
+        const std::uint32_t cost = octile(g.x - s.x, g.y - s.y);
+        if (cost < best_cost) {
+            best = static_cast<int>(i);
+            best_cost = cost;
+            tie = false;
+            to = g;
+        } else if (cost == best_cost && goals[i] != goals[static_cast<std::size_t>(best)]) {
+            tie = true;
+        }
+    }
+    if (best < 0 || tie) return -1;
+    const StraightRoute r = straight_route(to.x - s.x, to.y - s.y);
+    const unsigned diagonal_bit = 1u << r.diagonal, side_bit = 1u << r.side;
+    const int diagonal_offset = step_offset(r.diagonal, width), side_offset = step_offset(r.side, width);
+    int n = start;
+    for (int i = 0; i < r.diagonal_steps; ++i, n += diagonal_offset) {
+        if ((graph.links(n) & diagonal_bit) == 0) return -1;
+    }
+    for (int i = 0; i < r.side_steps; ++i, n += side_offset) {
+        if ((graph.links(n) & side_bit) == 0) return -1;
+    }
+    return best;
+}
 
 void PathSearch::prepare(const GridGraph& graph) {
     const auto count = static_cast<std::size_t>(graph.node_count());
     if (nodes_.size() < count) {
         nodes_.resize(count);
-        parent_step_.resize(count);
-        goal_mark_.resize(count, 0);
-        goal_index_.resize(count, 0);
         entries_.reserve(count);
     }
-    generation_ += 2;
-    if (generation_ == 0) {
-        // Two billion searches on: forget every mark once rather than mistake an old one for new.
-        for (NodeState& n : nodes_) n.mark = 0;
-        std::fill(goal_mark_.begin(), goal_mark_.end(), 0u);
-        generation_ = 2;
+    if (++generation_ == kGenerations) {
+        // A hundred million searches on: forget every stamp once rather than mistake an old one for new.
+        for (NodeState& n : nodes_) n.stamp = 0;
+        generation_ = 1;
     }
     empty_buckets();
     goal_x_.clear();
     goal_y_.clear();
-    for (int k = 0; k < 8; ++k) step_offset_[k] = kSteps.dy[k] * graph.width() + kSteps.dx[k];
+    for (int k = 0; k < 8; ++k) step_offset_[k] = step_offset(k, graph.width());
 }
 
 void PathSearch::empty_buckets() {
     // A search stops at its goal with nodes still open; only the buckets in use need emptying.
-    for (std::size_t w = 0; w < bucket_used_.size(); ++w) {
+    for (std::uint64_t words = words_used_; words != 0; words &= words - 1) {
+        const auto w = static_cast<std::size_t>(std::countr_zero(words));
         for (std::uint64_t bits = bucket_used_[w]; bits != 0; bits &= bits - 1)
             bucket_top_[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = kNone;
         bucket_used_[w] = 0;
     }
+    words_used_ = 0;
     entries_.clear();
     free_entry_ = kNone;
     filed_ = 0;
@@ -103,6 +171,7 @@ inline void PathSearch::file(std::uint32_t total, int x, int y) {
     }
     bucket_top_[bucket] = slot;
     bucket_used_[bucket / 64] |= std::uint64_t{1} << (bucket % 64);
+    words_used_ |= std::uint64_t{1} << (bucket / 64);
     ++filed_;
 }
 
@@ -110,8 +179,12 @@ std::uint32_t PathSearch::lowest_bucket() {
     const std::uint32_t from = lowest_ & (kRing - 1);
     std::size_t word = from / 64;
     std::uint64_t bits = bucket_used_[word] & (~std::uint64_t{0} << (from % 64));
-    while (bits == 0) {
-        word = (word + 1) % bucket_used_.size();
+    if (bits == 0) {
+        // The next word in use, round the ring: every open total lies less
+        // than the ring's length above the lowest, so none waits in the
+        // lower part of this word.
+        const std::uint64_t later = word + 1 < 64 ? words_used_ & (~std::uint64_t{0} << (word + 1)) : 0;
+        word = static_cast<std::size_t>(std::countr_zero(later != 0 ? later : words_used_));
         bits = bucket_used_[word];
     }
     const auto bucket =
@@ -125,7 +198,11 @@ PathSearch::Entry PathSearch::take(std::uint32_t bucket) {
     Entry& top = entries_[static_cast<std::size_t>(slot)];
     const Entry entry = top;
     bucket_top_[bucket] = entry.next;
-    if (entry.next == kNone) bucket_used_[bucket / 64] &= ~(std::uint64_t{1} << (bucket % 64));
+    if (entry.next == kNone) {
+        std::uint64_t& word = bucket_used_[bucket / 64];
+        word &= ~(std::uint64_t{1} << (bucket % 64));
+        if (word == 0) words_used_ &= ~(std::uint64_t{1} << (bucket / 64));
+    }
     top.next = free_entry_;
     free_entry_ = slot;
     --filed_;
@@ -133,42 +210,61 @@ PathSearch::Entry PathSearch::take(std::uint32_t bucket) {
 }
 
 int PathSearch::search(const GridGraph& graph, int start, std::span<const int> goals, Path& out) {
-    prepare(graph);
     if (goals.empty()) {
         out.points.assign(1, graph.node_position(start));
         return -1;
     }
-    for (std::size_t i = 0; i < goals.size(); ++i) {
-        const int g = goals[i];
-        if (goal_mark_[g] == generation_) continue;
-        goal_mark_[g] = generation_;
-        goal_index_[g] = static_cast<std::int32_t>(i);
+    if (const int goal = straight_routes_ ? straight_goal(graph, start, goals) : -1; goal >= 0) {
+        ++straight_;
+        const GridPoint s = graph.point_of(start), g = graph.point_of(goals[static_cast<std::size_t>(goal)]);
+        const StraightRoute r = straight_route(g.x - s.x, g.y - s.y);
+        out.points.resize(static_cast<std::size_t>(r.diagonal_steps + r.side_steps + 1));
+        GridPoint p = s;
+        std::size_t i = 0;
+        out.points[i++] = graph.point_position(p);
+        for (int k = 0; k < r.diagonal_steps; ++k) {
+            p = {p.x + kSteps.dx[r.diagonal], p.y + kSteps.dy[r.diagonal]};
+            out.points[i++] = graph.point_position(p);
+        }
+        for (int k = 0; k < r.side_steps; ++k) {
+            p = {p.x + kSteps.dx[r.side], p.y + kSteps.dy[r.side]};
+            out.points[i++] = graph.point_position(p);
+        }
+        return goal;
+    }
+
+    prepare(graph);
+    const std::uint32_t seen = generation_ << kFlagBits;
+    for (const int g : goals) {
+        NodeState& node = nodes_[static_cast<std::size_t>(g)];
+        if (node.stamp == (seen | kGoal)) continue;  // a goal named twice
+        // Seen, with no route yet: any route found is shorter.
+        node = {seen | kGoal, 0xffffffffu};
         const GridPoint p = graph.point_of(g);
         goal_x_.push_back(p.x);
         goal_y_.push_back(p.y);
     }
 
     const int width = graph.width();
-    const std::uint32_t open = generation_, closed = generation_ + 1;
     const GridPoint s = graph.point_of(start);
-    nodes_[start] = {open, 0};
-    parent_step_[start] = kNoParent;
+    NodeState& first = nodes_[static_cast<std::size_t>(start)];
+    first = {first.stamp == (seen | kGoal) ? seen | kGoal : seen, 0};
     lowest_ = heuristic(s.x, s.y);
     file(lowest_, s.x, s.y);
 
     int end = start;
     std::uint32_t end_estimate = 0xffffffffu;
-    bool found = false;
     while (filed_ != 0) {
         const Entry e = take(lowest_bucket());
         const int x = e.x, y = e.y;
         const int n = y * width + x;
-        NodeState& node = nodes_[n];
-        if (node.mark == closed) continue;  // filed again under a lower total since
-        node.mark = closed;
-        if (goal_mark_[n] == open) {
+        NodeState& node = nodes_[static_cast<std::size_t>(n)];
+        // Whatever is filed was seen in this search; closed means it was
+        // filed again under a lower total since.
+        if ((node.stamp & kClosed) != 0) continue;
+        node.stamp |= kClosed;
+        if ((node.stamp & kGoal) != 0) {
             end = n;
-            found = true;
             break;
         }
         // Only reached when a goal lies outside the start's region, which the
@@ -184,27 +280,32 @@ int PathSearch::search(const GridGraph& graph, int start, std::span<const int> g
             const int k = std::countr_zero(links);
             const int m = n + step_offset_[k];
             const std::uint32_t next = cost + kSteps.cost[k];
-            NodeState& neighbour = nodes_[m];
-            const std::uint32_t state = neighbour.mark - open;  // 0 open, 1 closed, more: not seen
-            if (state == 1 || (state == 0 && next >= neighbour.cost)) continue;
-            neighbour = {open, next};
-            parent_step_[m] = static_cast<std::uint8_t>(k);
+            NodeState& neighbour = nodes_[static_cast<std::size_t>(m)];
+            const std::uint32_t stamp = neighbour.stamp;
+            const bool known = (stamp >> kFlagBits) == generation_;
+            if (known && ((stamp & kClosed) != 0 || next >= neighbour.cost)) continue;
+            neighbour = {seen | (known ? stamp & kGoal : 0u) | static_cast<std::uint32_t>(k), next};
             const int mx = x + kSteps.dx[k], my = y + kSteps.dy[k];
             file(next + heuristic(mx, my), mx, my);
         }
     }
-    write_path(graph, end, out);
-    return found ? goal_index_[end] : goal_index_[goals.front()];
+    write_path(graph, start, end, out);
+    // The first goal named on the node reached; the first goal when none was.
+    const auto named = std::find(goals.begin(), goals.end(), end);
+    return named != goals.end() ? static_cast<int>(named - goals.begin()) : 0;
 }
 
-void PathSearch::write_path(const GridGraph& graph, int end, Path& out) const {
+void PathSearch::write_path(const GridGraph& graph, int start, int end, Path& out) const {
     std::size_t length = 1;
-    for (int n = end; parent_step_[n] != kNoParent; n -= step_offset_[parent_step_[n]]) ++length;
+    for (int n = end; n != start; n -= step_offset_[nodes_[static_cast<std::size_t>(n)].stamp & kParentBits])
+        ++length;
     out.points.resize(length);
-    int n = end;
+    GridPoint p = graph.point_of(end);
     for (std::size_t i = length; i-- > 0;) {
-        out.points[i] = graph.node_position(n);
-        if (i > 0) n -= step_offset_[parent_step_[n]];
+        out.points[i] = graph.point_position(p);
+        if (i == 0) break;
+        const auto k = nodes_[static_cast<std::size_t>(graph.node(p))].stamp & kParentBits;
+        p = {p.x - kSteps.dx[k], p.y - kSteps.dy[k]};
     }
 }
 

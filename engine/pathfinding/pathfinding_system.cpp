@@ -20,7 +20,13 @@ float distance_squared(Vec3 a, Vec3 b) {
 
 GridGraph& PathfindingSystem::add_graph(const GridSettings& settings) {
     entries_.push_back({std::make_unique<GridGraph>(settings), PathSearch{}});
+    entries_.back().search.set_straight_routes(straight_routes_);
     return *entries_.back().graph;
+}
+
+void PathfindingSystem::use_straight_routes(bool on) {
+    straight_routes_ = on;
+    for (Entry& e : entries_) e.search.set_straight_routes(on);
 }
 
 void PathfindingSystem::remove_graph(const GridGraph& graph) {
@@ -90,6 +96,7 @@ void PathfindingSystem::find_path(Vec3 from, std::span<const Vec3> targets, Path
     Entry* entry = entry_for(from.xy());
     if (entry == nullptr) return;
     const GridGraph& graph = *entry->graph;
+    if (watcher_) watcher_(graph, from, targets);
 
     int start = graph.node_at(from.xy());
     if (start == GridGraph::kNoNode || !graph.walkable(start)) {
@@ -138,6 +145,12 @@ void PathfindingSystem::find_path(Vec3 from, std::span<const Vec3> targets, Path
 std::uint64_t PathfindingSystem::expanded_nodes() const {
     std::uint64_t total = 0;
     for (const Entry& e : entries_) total += e.search.expanded_nodes();
+    return total;
+}
+
+std::uint64_t PathfindingSystem::straight_answers() const {
+    std::uint64_t total = 0;
+    for (const Entry& e : entries_) total += e.search.straight_answers();
     return total;
 }
 

@@ -60,12 +60,23 @@ class PathfindingSystem : public WorldService {
 
     // Nodes expanded by the searches on the grids there are now (see PathSearch).
     std::uint64_t expanded_nodes() const;
+    // Requests on those grids answered by the straight route, without a search.
+    std::uint64_t straight_answers() const;
+
+    // Whether a request whose straight route is open is answered without a
+    // search (on by default; the answer is the same, see PathSearch).
+    void use_straight_routes(bool on);
+
+    // Told of every request before it is answered, with the grid it runs
+    // on; the benchmark records what a level's play asks for with it.
+    using RequestWatcher = std::function<void(const GridGraph&, Vec3 from, std::span<const Vec3> targets)>;
+    void watch_requests(RequestWatcher watcher) { watcher_ = std::move(watcher); }
 
     // Remembers the last few searches of each grid and answers a request
     // between the same nodes on unchanged links from memory: the same path,
-    // without the search. Off by default (the benchmarks time the searches);
-    // the line solver turns it on, whose chasing enemies ask for the same
-    // path every physics step.
+    // without the search. On by default: a chasing enemy asks every physics
+    // step and stays several steps in one node, while the one it chases
+    // does too. The benchmarks turn it off to time the searches.
     void remember_searches(bool on) { remember_ = on; }
 
   private:
@@ -94,8 +105,10 @@ class PathfindingSystem : public WorldService {
     std::vector<int> goal_targets_;  // their indexes among the targets
     // One path per nesting level of request_path, kept for their memory.
     std::deque<Path> scratch_;
-    bool remember_ = false;
+    bool remember_ = true;
     std::size_t depth_ = 0;
+    RequestWatcher watcher_;
+    bool straight_routes_ = true;
 };
 
 }  // namespace engine

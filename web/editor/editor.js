@@ -672,6 +672,8 @@
   // ----- the solver -----
 
   const worker = new Worker(window.quillonAsset ? window.quillonAsset('editor/solver_worker.js') : 'editor/solver_worker.js');
+  // The worker finds the engine's files by their built names.
+  worker.postMessage({ assets: window.quillonAssets || {} });
   let asked = 0;
   worker.onmessage = (event) => {
     if (event.data.ready) return;

@@ -36,9 +36,22 @@ if (typeof module !== 'undefined' && module.exports) {
     },
     printErr(text) { console.error(text); },
   };
-  self.onmessage = (event) => {
-    if (ready) reply(event.data);
-    else waiting.push(event.data);
+  let loading = false;
+  // The page's first message is its map of built (content-hashed) file
+  // names; the engine's script, wasm and data are loaded by theirs.
+  const start = (assets) => {
+    loading = true;
+    const here = (name) => (assets['editor/' + name] || 'editor/' + name).replace(/^editor\//, '');
+    self.Module.locateFile = (name, prefix) => prefix + here(name);
+    self.importScripts(here('quillon-editor-core.js'));
   };
-  self.importScripts(self.quillonAsset ? self.quillonAsset('quillon-editor-core.js') : 'quillon-editor-core.js');
+  self.onmessage = (event) => {
+    if (event.data.assets) {
+      if (!loading) start(event.data.assets);
+    } else if (ready) {
+      reply(event.data);
+    } else {
+      waiting.push(event.data);
+    }
+  };
 }

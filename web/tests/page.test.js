@@ -5,9 +5,9 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
+const { serve } = require('./static_server');
+const { launch, until, tap, tap_into, settle } = require('./play');
 
 const root = path.resolve(__dirname, '..', '..');
 const page_folder = process.env.QUILLON_WEB_PAGE || path.join(root, 'build', 'web');
@@ -15,7 +15,6 @@ const shots = path.join(root, 'build', 'web-test');
 const first_level = JSON.parse(fs.readFileSync(path.join(root, 'content', 'levels', 'map_0_0.json'), 'utf8'));
 const levels = JSON.parse(fs.readFileSync(path.join(root, 'content', 'tables', 'missions.json'), 'utf8'))
   .default_mission_data.length;
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
 let server;
 let browser;
@@ -24,39 +23,15 @@ let origin;
 before(async () => {
   assert.ok(fs.existsSync(path.join(page_folder, 'index.html')), `no page in ${page_folder}: run make web`);
   fs.mkdirSync(shots, { recursive: true });
-  server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(page_folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(page_folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  const args = [];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  server = await serve(page_folder);
+  origin = server.url;
+  browser = await launch();
 });
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.close();
+  if (server) await server.close();
 });
-
-// Polls `check` in the page until it returns something truthy.
-async function until(page, what, check, arg, timeout = 30000) {
-  try {
-    const handle = await page.waitForFunction(check, arg, { timeout, polling: 100 });
-    return handle.jsonValue();
-  } catch (e) {
-    const state = await page.evaluate(() => window.quillon.state()).catch(() => null);
-    throw new Error(`${what} did not happen in ${timeout / 1000} s; state ${JSON.stringify(state)}`);
-  }
-}
 
 async function open(page) {
   const started = Date.now();
@@ -65,36 +40,6 @@ async function open(page) {
   const failed = await page.evaluate(() => window.quillon.failed);
   assert.equal(failed, null);
   return { first_frame_ms: await page.evaluate(() => window.quillon.firstFrameMs), waited_ms: Date.now() - started };
-}
-
-// A touch on the shown object at `object_path`, where the page draws it.
-async function tap(page, object_path) {
-  const at = await page.evaluate((p) => window.quillon.screenPoint(p), object_path);
-  assert.ok(at, `"${object_path}" is not shown`);
-  await page.touchscreen.tap(at.x, at.y);
-}
-
-// Taps a button until the scene it leads to is loaded: buttons take taps
-// only once their entrance has played.
-async function tap_into(page, button, scene) {
-  for (let attempt = 0; attempt < 20; ++attempt) {
-    if ((await page.evaluate(() => window.quillon.state().scene)) === scene) return;
-    if (await page.evaluate((p) => window.quillon.screenPoint(p) !== null, button)) await tap(page, button);
-    await page.waitForTimeout(500);
-  }
-  assert.equal(await page.evaluate(() => window.quillon.state().scene), scene, `${button} did not lead to ${scene}`);
-}
-
-// The level waits for the player and has for a second (the runner's idle).
-async function settle(page) {
-  let quiet = 0;
-  for (let i = 0; i < 600 && quiet < 10; ++i) {
-    const state = await page.evaluate(() => window.quillon.state());
-    if (state.level === 'won' || state.level === 'failed') return state.level;
-    quiet = state.level === 'idle' ? quiet + 1 : 0;
-    await page.waitForTimeout(100);
-  }
-  return (await page.evaluate(() => window.quillon.state())).level;
 }
 
 // A screenshot that shows a picture: many colours across the canvas.
