@@ -89,6 +89,22 @@ Json rope_steps(const std::vector<RopeMove>& moves) {
     return out;
 }
 
+// The figures of a solved level of either mode: its fault, whether and
+// how it is won, its measures, and the closest endings when it is not.
+template <class Solution, class Steps>
+Json figures(const Solution& solution, const measures::LevelMeasures& m, Json shortest, int closest,
+             Steps steps) {
+    const bool winnable = m.winning_orders > 0;
+    Json out{{"fault", solution.fault.empty() ? Json(nullptr) : Json(solution.fault)}};
+    out["winnable"] = winnable;
+    out["play_orders"] = m.play_orders;
+    out["winning_orders"] = m.winning_orders;
+    out["shortest_win"] = std::move(shortest);
+    out["measures"] = measures::to_json(m);
+    out["closest"] = winnable ? Json::array() : closest_of(solution.endings, closest, steps);
+    return out;
+}
+
 Json solve_occupation(const std::string& text, const AnalysisOptions& options) {
     const std::filesystem::path file = write_scratch(text, options, false);
     const LevelFile level = read_level_file(file, kLabel);
@@ -96,17 +112,9 @@ Json solve_occupation(const std::string& text, const AnalysisOptions& options) {
     solve_options.seed = options.seed;
     solve_options.content_dir = options.content_dir;
     const solver::Solution solution = solver::solve(file, level, solve_options);
-    Json out{{"fault", solution.fault.empty() ? Json(nullptr) : Json(solution.fault)}};
-    const measures::LevelMeasures m = solver::measures_of(solution, file.stem().string());
-    out["winnable"] = solution.wins > 0;
-    out["play_orders"] = m.play_orders;
-    out["winning_orders"] = m.winning_orders;
-    out["shortest_win"] = solution.tips ? Json(*solution.tips) : Json::array();
-    out["measures"] = measures::to_json(m);
-    out["closest"] = solution.wins > 0 ? Json::array()
-                                       : closest_of(solution.endings, options.closest,
-                                                    [](const solver::Ending& e) { return e.taps; });
-    return out;
+    return figures(solution, solver::measures_of(solution, file.stem().string()),
+                   solution.tips ? Json(*solution.tips) : Json::array(), options.closest,
+                   [](const solver::Ending& e) { return e.taps; });
 }
 
 Json solve_line(const std::string& text, const AnalysisOptions& options) {
@@ -119,18 +127,10 @@ Json solve_line(const std::string& text, const AnalysisOptions& options) {
     // No fork() where this runs (a browser's worker): every sequence from the start.
     solve_options.resume = false;
     const line_solver::Solution solution = line_solver::solve(file, level, solve_options);
-    Json out{{"fault", solution.fault.empty() ? Json(nullptr) : Json(solution.fault)}};
-    const measures::LevelMeasures m = line_solver::measures_of(solution, file.stem().string());
-    out["winnable"] = solution.shortest.has_value();
-    out["play_orders"] = m.play_orders;
-    out["winning_orders"] = m.winning_orders;
-    out["shortest_win"] = solution.shortest ? rope_steps(*solution.shortest) : Json::array();
-    out["measures"] = measures::to_json(m);
+    Json out = figures(solution, line_solver::measures_of(solution, file.stem().string()),
+                       solution.shortest ? rope_steps(*solution.shortest) : Json::array(), options.closest,
+                       [](const line_solver::Ending& e) { return rope_steps(e.moves); });
     out["depth"] = options.line_depth;
-    out["closest"] = solution.shortest
-                         ? Json::array()
-                         : closest_of(solution.endings, options.closest,
-                                      [](const line_solver::Ending& e) { return rope_steps(e.moves); });
     return out;
 }
 
