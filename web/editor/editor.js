@@ -21,8 +21,10 @@
   const svg_ns = 'http://www.w3.org/2000/svg';
 
   const ITEM_KINDS = ['enemy', 'boss', 'prop', 'captive', 'princess'];
-  // Line-mode things sit on the walking grid's nodes, a quarter unit apart.
-  const NODE = 0.25;
+  // Line-mode things sit on the walking grid's nodes (a quarter unit apart unless the level says finer).
+  const node = () => (level.grid && level.grid.node_size) || 0.25;
+  // A road needs room for its indicator and machine (docs/levels.md, Checks).
+  const SHORTEST_ROAD = 2.4;
 
   const empty_level = (mode = 'occupation') => (mode === 'line'
     ? { mission: 'FIGHT', season: 'SPRING', hero: { at: [0, -6], power: 10 }, walls: [], lights: [], ropes: [], items: [], marshal_points: [] }
@@ -159,6 +161,9 @@
     const from = level.checkpoints[a].name;
     const to = level.checkpoints[b].name;
     if (a === b) return;
+    const [ax, ay] = level.checkpoints[a].at;
+    const [bx, by] = level.checkpoints[b].at;
+    if (Math.hypot(ax - bx, ay - by) < SHORTEST_ROAD) return hint(`道路太短（至少 ${SHORTEST_ROAD} 格）`);
     if (level.roads.some((r) => (r.from === from && r.to === to) || (r.from === to && r.to === from)))
       return hint('这两个格子之间已经有路了');
     edit((l) => {
@@ -264,7 +269,7 @@
       }
       return;
     }
-    if (!hit && ['wall', 'light', 'item', 'rally', 'hero'].includes(tool)) return add_line_thing(tool, free_spot(at, NODE));
+    if (!hit && ['wall', 'light', 'item', 'rally', 'hero'].includes(tool)) return add_line_thing(tool, free_spot(at, node()));
     if (tool === 'checkpoint' && !hit) return add_checkpoint(at);
     if (tool === 'tower' && !hit) {
       return edit((l) => {
@@ -294,7 +299,7 @@
     if (!drag) return;
     const at = world_point(event);
     const thing = object_of(drag.target);
-    const spot = drag.target.kind === 'checkpoint' ? checkpoint_spot(at, drag.target.index) : free_spot(at, is_line() ? NODE : 0.5);
+    const spot = drag.target.kind === 'checkpoint' ? checkpoint_spot(at, drag.target.index) : free_spot(at, is_line() ? node() : 0.5);
     if (!spot || (spot[0] === thing.at[0] && spot[1] === thing.at[1])) return;
     thing.at = spot;
     drag.moved = true;
@@ -627,11 +632,11 @@
       }
     } else if (chosen.kind === 'wall') {
       props.appendChild(Object.assign(document.createElement('p'), { textContent: `墙（${thing.at[0]}, ${thing.at[1]}）` }));
-      const size = (axis) => (l, v) => { l.walls[i].size[axis] = Math.max(NODE, Math.round(v / NODE) * NODE); };
-      field(props, '宽', number_input(thing.size[0], size(0), { min: NODE })).id = 'wall-width';
-      field(props, '高', number_input(thing.size[1], size(1), { min: NODE })).id = 'wall-height';
+      const size = (axis) => (l, v) => { l.walls[i].size[axis] = Math.max(node(), Math.round(v / node()) * node()); };
+      field(props, '宽', number_input(thing.size[0], size(0), { min: node() })).id = 'wall-width';
+      field(props, '高', number_input(thing.size[1], size(1), { min: node() })).id = 'wall-height';
       field(props, '转角（度）', number_input(thing.rotation || 0, (l, v) => { l.walls[i].rotation = v; }, { min: -180 })).id = 'wall-rotation';
-      for (const input of props.querySelectorAll('input')) input.step = NODE;
+      for (const input of props.querySelectorAll('input')) input.step = node();
     } else if (chosen.kind === 'rope') {
       props.innerHTML = '';
       props.appendChild(Object.assign(document.createElement('p'), { textContent: `绳子 ${thing.name}：${thing.from} – ${thing.to}` }));
@@ -646,6 +651,8 @@
   function show_level_fields() {
     $('mode').value = is_line() ? 'line' : 'occupation';
     for (const b of document.querySelectorAll('[data-tool][data-mode]')) b.hidden = b.dataset.mode !== $('mode').value;
+    $('grid-row').hidden = !is_line();
+    $('grid-node').value = String(node());
     $('mission').value = level.mission;
     $('season').value = level.season || 'SPRING';
     $('hero-power').value = level.hero.power || 0;
@@ -664,6 +671,7 @@
     chosen = null;
     road_from = null;
   });
+  $('grid-node').addEventListener('change', (e) => edit((l) => { l.grid = { ...(l.grid || {}), node_size: Number(e.target.value) }; }));
   $('mission').addEventListener('change', (e) => edit((l) => { l.mission = e.target.value; }));
   $('season').addEventListener('change', (e) => edit((l) => { l.season = e.target.value; }));
   $('hero-power').addEventListener('change', (e) => edit((l) => { l.hero.power = Number(e.target.value) || 0; }));
