@@ -282,6 +282,40 @@ TEST_F(AdvertPointerTest, AFullScreenAdvertIsMarkedCountsDownAndTakesEveryPress)
     EXPECT_EQ(clicks_, std::vector<std::string>{"btn"}) << "the game is back under the pointer";
 }
 
+// On a tall phone with a notch and a home bar (540 x 1170, the game's
+// frame 540 x 960 at y 105, insets of 30), the advert's curtain covers the
+// whole screen, its close button stays in the frame, and a banner sits at
+// the edge of the safe area, across the screen.
+TEST_F(AdvertPointerTest, AdvertsOnATallPhoneCoverItAndKeepTheirButtonsInTheSafeArea) {
+    pointer_.set_window_size({540.0f, 1170.0f});
+    pointer_.set_safe_insets({30.0f, 0.0f, 30.0f, 0.0f});
+    show_interstitial();
+    const engine::AdOverlay full = engine::lay_out_ad_overlay(adverts_, pointer_.layout());
+    ASSERT_TRUE(full.full_screen);
+    EXPECT_EQ(full.full_screen->area.position, (Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(full.full_screen->area.size, (Vec2{540.0f, 1170.0f}));
+    EXPECT_TRUE(pointer_.layout().viewport.contains(full.full_screen->close.position));
+    EXPECT_GE(full.full_screen->close.position.y, 105.0f) << "below the notch, in the frame";
+    pointer_.press({270.0f, 10.0f});
+    pointer_.release({270.0f, 10.0f});
+    EXPECT_EQ(adverts_.count(engine::AdFormat::Interstitial, engine::AdHappening::Clicked), 1)
+        << "a tap above the frame lands on the curtain";
+    const Vec2 close = full.full_screen->close.position + full.full_screen->close.size * 0.5f;
+    pointer_.press(close);
+    pointer_.release(close);
+    ASSERT_FALSE(adverts_.full_screen_advert());
+
+    engine::AdExtras extras = engine::AdExtras::object();
+    extras[engine::AdMediation::kExtraBannerSize] = engine::AdMediation::banner_size_extra(1080, 150, true);
+    adverts_.banner().load(kPlacement, extras);
+    run(0.1f);
+    adverts_.banner().show(kPlacement, engine::AdMediation::kBannerBottom);
+    const engine::AdOverlay banner = engine::lay_out_ad_overlay(adverts_, pointer_.layout());
+    ASSERT_TRUE(banner.banner);
+    EXPECT_EQ(banner.banner->strip.position.y, 1170.0f - 30.0f - 75.0f) << "on the home bar's edge";
+    EXPECT_EQ(banner.banner->strip.size.x, 540.0f);
+}
+
 TEST_F(AdvertPointerTest, ABannerIsAMarkedStripThatKeepsItsPressesAndCanBeClosed) {
     button("top_button", canvas("ui", 0), {540, 1900});
     engine::AdExtras extras = engine::AdExtras::object();

@@ -19,6 +19,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/ui_layout.h"
 #include "engine/render/ui_pointer.h"
+#include "engine/ui/button.h"
 #include "engine/world/world.h"
 #include "game/app/game_app.h"
 #include "game/content/level_waiting.h"
@@ -74,11 +75,15 @@ class WebGame {
     }
 
     void frame() {
+        app_->take_input(platform_);
+        if (app_->resting()) {
+            last_ = -1.0;
+            return;
+        }
+        // The first frame after a rest counts as one frame: the time away is not played.
         const double seconds = emscripten_get_now() / 1000.0;
         const double elapsed = last_ < 0.0 ? 1.0 / 60.0 : std::clamp(seconds - last_, 0.0, kLongestFrame);
         last_ = seconds;
-        app_->take_input(platform_);
-        if (app_->resting()) return;
         app_->frame(static_cast<float>(elapsed));
         watcher_.observe(*world_, trace_writer_);
         keep_trace_bounded();
@@ -91,7 +96,11 @@ class WebGame {
     }
 
     void back() { platform_.queue_back(); }
-    void resting(bool hidden) { platform_.set_resting(hidden); }
+    // A hidden page sees no frames at all, so the clock restarts here too.
+    void resting(bool resting) {
+        platform_.set_resting(resting);
+        last_ = -1.0;
+    }
 
     const std::string& trace() {
         trace_text_ = trace_.str();
@@ -99,10 +108,11 @@ class WebGame {
     }
 
     // The scene, the level's state (won, failed, idle: waiting for the
-    // player, playing; none outside a level), the hero's power and the saved
-    // player record.
+    // player, playing; none outside a level), the hero's power, the saved
+    // player record, the game clock and whether the game rests.
     const std::string& state() {
-        Json state{{"scene", world_->scene_name()}};
+        Json state{
+            {"scene", world_->scene_name()}, {"clock", world_->clock().time()}, {"resting", app_->resting()}};
         const Quillon::GameController* level = Quillon::GameController::instance.get();
         if (level == nullptr) {
             state["level"] = nullptr;
@@ -143,6 +153,40 @@ class WebGame {
         return point_text_;
     }
 
+    // Where the interface and the world are on the canvas: the game
+    // screen's frame the interface lays out in, what the world fills, the
+    // safe insets taken, and every shown button's rectangle as drawn.
+    const std::string& layout() {
+        const engine::ScreenLayout layout = app_->pointer().layout();
+        auto rect = [](const engine::PixelRect& r) {
+            return Json{{"x", r.position.x}, {"y", r.position.y}, {"width", r.size.x}, {"height", r.size.y}};
+        };
+        Json buttons = Json::array();
+        for (const engine::UiElement& e : engine::lay_out_ui(*world_, layout, nullptr)) {
+            const auto* button = e.object->get_component<engine::Button>();
+            if (button == nullptr || !button->is_active_and_enabled() || e.group_alpha <= 0.0f) continue;
+            engine::Vec2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+            for (const engine::Vec2 corner :
+                 {e.rect_min, e.rect_max, engine::Vec2{e.rect_min.x, e.rect_max.y},
+                  engine::Vec2{e.rect_max.x, e.rect_min.y}}) {
+                const engine::Vec2 at = e.local_to_window.apply(engine::Vec3(corner)).xy();
+                low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+                high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+            }
+            Json entry = rect({low, high - low});
+            entry["path"] = Quillon::object_path(*e.object);
+            buttons.push_back(std::move(entry));
+        }
+        const engine::SafeInsets& i = layout.insets;
+        layout_text_ =
+            Json{{"frame", rect(layout.viewport)},
+                 {"shown", rect(layout.shown)},
+                 {"insets", {{"top", i.top}, {"right", i.right}, {"bottom", i.bottom}, {"left", i.left}}},
+                 {"buttons", std::move(buttons)}}
+                .dump();
+        return layout_text_;
+    }
+
   private:
     double now() const { return world_ ? world_->clock().time() : 0.0; }
 
@@ -163,7 +207,7 @@ class WebGame {
     std::unique_ptr<Quillon::GameApp> app_;
     engine::World* world_ = nullptr;  // the app's
     double last_ = -1.0;
-    std::string trace_text_, state_text_, point_text_;
+    std::string trace_text_, state_text_, point_text_, layout_text_;
 };
 
 // The page's one game: its entry points below are the exports the page calls.
@@ -186,9 +230,9 @@ EMSCRIPTEN_KEEPALIVE void quillon_web_back() {
     if (game != nullptr) game->back();
 }
 
-// The page is hidden (1) or shown again (0).
-EMSCRIPTEN_KEEPALIVE void quillon_web_hidden(int hidden) {
-    if (game != nullptr) game->resting(hidden != 0);
+// The page rests (1: hidden, or a phone turned on its side) or plays again (0).
+EMSCRIPTEN_KEEPALIVE void quillon_web_resting(int resting) {
+    if (game != nullptr) game->resting(resting != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quillon_web_trace() {
@@ -197,6 +241,10 @@ EMSCRIPTEN_KEEPALIVE const char* quillon_web_trace() {
 
 EMSCRIPTEN_KEEPALIVE const char* quillon_web_state() {
     return game != nullptr ? game->state().c_str() : "null";
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quillon_web_layout() {
+    return game != nullptr ? game->layout().c_str() : "null";
 }
 
 EMSCRIPTEN_KEEPALIVE const char* quillon_web_screen_point(const char* path) {

@@ -63,17 +63,21 @@ AdOverlay lay_out_ad_overlay(const AdMediation& adverts, const ScreenLayout& lay
         const float side = 0.11f * area.size.x;
         const PixelRect close{{area.position.x + area.size.x - side * 1.25f, area.position.y + side * 0.25f},
                               {side, side}};
-        overlay.full_screen = AdOverlay::FullScreen{*view, area, close};
+        overlay.full_screen = AdOverlay::FullScreen{*view, layout.shown, area, close};
     } else if (adverts.consent_dialog_open()) {
         overlay.consent = AdOverlay::Consent{inside(area, 0.08f, 0.3f, 0.84f, 0.4f),
                                              inside(area, 0.14f, 0.57f, 0.34f, 0.08f),
                                              inside(area, 0.52f, 0.57f, 0.34f, 0.08f)};
     }
     if (std::optional<BannerView> view = adverts.banner_view()) {
-        // The banner's pixels are the game screen's.
+        // The banner's pixels are the game screen's; it sits at the edge of
+        // the screen's safe area, across all the game fills, as a phone's
+        // banner would (on a tall phone that is beyond the game screen).
+        const PixelRect& shown = layout.shown;
         const float height = std::clamp(static_cast<float>(view->height) * layout.scale, 1.0f, area.size.y);
-        const float top = view->at_top ? area.position.y : area.position.y + area.size.y - height;
-        const PixelRect strip{{area.position.x, top}, {area.size.x, height}};
+        const float top = view->at_top ? shown.position.y + layout.insets.top
+                                       : shown.position.y + shown.size.y - layout.insets.bottom - height;
+        const PixelRect strip{{shown.position.x, top}, {shown.size.x, height}};
         const float side = std::min(height * 0.6f, area.size.x * 0.1f);
         const PixelRect close{{strip.position.x + strip.size.x - side * 1.2f, top + (height - side) / 2.0f},
                               {side, side}};
@@ -102,27 +106,28 @@ void draw_ad_overlay(const AdOverlay& overlay, const ScreenLayout& layout, std::
     if (overlay.full_screen) {
         const AdOverlay::FullScreen& f = *overlay.full_screen;
         items.push_back(filled_rectangle(f.area, kCurtain, L));
-        const PixelRect stamp = inside(f.area, 0.12f, 0.2f, 0.76f, 0.16f);
+        const PixelRect stamp = inside(f.content, 0.12f, 0.2f, 0.76f, 0.16f);
         items.push_back(filled_rectangle(stamp, kStamp, L));
         text(inside(stamp, 0.0f, 0.05f, 1.0f, 0.55f), kMark, kDarkInk, 6.0f, TextAlignment::middle_center);
         text(inside(stamp, 0.0f, 0.6f, 1.0f, 0.35f), kMarkLatin, kDarkInk, 3.0f,
              TextAlignment::middle_center);
-        text(inside(f.area, 0.05f, 0.42f, 0.9f, 0.05f), format_title(f.view.format), kInk, 2.6f,
+        text(inside(f.content, 0.05f, 0.42f, 0.9f, 0.05f), format_title(f.view.format), kInk, 2.6f,
              TextAlignment::middle_center);
         const int seconds = static_cast<int>(std::ceil(std::max(0.0, f.view.seconds_left)));
-        text(inside(f.area, 0.05f, 0.5f, 0.9f, 0.12f), std::to_string(seconds), kStamp, 10.0f,
+        text(inside(f.content, 0.05f, 0.5f, 0.9f, 0.12f), std::to_string(seconds), kStamp, 10.0f,
              TextAlignment::middle_center);
         std::string note = "这不是真的广告 · no real advert is shown";
         if (f.view.format == AdFormat::RewardedVideo) {
             note = f.view.rewarded ? "奖励已发放 · REWARD GRANTED"
                                    : "看完可得奖励 · WATCH TO THE END FOR THE REWARD";
         }
-        text(inside(f.area, 0.05f, 0.64f, 0.9f, 0.08f), note, kSoftInk, 2.2f, TextAlignment::middle_center);
+        text(inside(f.content, 0.05f, 0.64f, 0.9f, 0.08f), note, kSoftInk, 2.2f,
+             TextAlignment::middle_center);
         items.push_back(filled_rectangle(f.close, kCloseFace, L));
         text(f.close, "×", kInk, f.close.size.y / unit * 0.75f, TextAlignment::middle_center);
     } else if (overlay.consent) {
         const AdOverlay::Consent& c = *overlay.consent;
-        items.push_back(filled_rectangle(layout.viewport, {0.0f, 0.0f, 0.0f, 0.55f}, L));
+        items.push_back(filled_rectangle(layout.shown, {0.0f, 0.0f, 0.0f, 0.55f}, L));
         items.push_back(filled_rectangle(c.area, kCurtain, L));
         text(inside(c.area, 0.05f, 0.06f, 0.9f, 0.2f), std::string(kMark) + " · " + kMarkLatin, kStamp, 3.0f,
              TextAlignment::middle_center);

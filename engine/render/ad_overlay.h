@@ -16,8 +16,9 @@ class AdMediation;
 struct AdOverlay {
     struct FullScreen {
         FullScreenAdView view;
-        PixelRect area;   // the whole viewport: the game cannot be touched meanwhile
-        PixelRect close;  // the close button
+        PixelRect area;     // all the game fills: the game cannot be touched meanwhile
+        PixelRect content;  // the viewport, where its words and close button sit
+        PixelRect close;    // the close button
     };
     struct Consent {
         PixelRect area;

@@ -28,6 +28,11 @@ namespace {
 // World sprites are drawn at this many of their pixels per world unit.
 constexpr float kSpritePixelsPerUnit = 100.0f;
 
+// A stretched backdrop's rims, as a share of the picture's shorter side.
+constexpr float kBackdropRim = 0.08f;
+// Growth below this share of a backdrop's side is stretched whole.
+constexpr float kBackdropHair = 0.02f;
+
 // How a pressed button darkens, on top of shrinking.
 constexpr float kPressedShade = 0.85f;
 
@@ -54,7 +59,7 @@ class Builder {
         : world_(world),
           options_(options),
           catalogue_(world.service<SpriteCatalogue>()),
-          layout_(ScreenLayout::fit(options.window_size, world.screen_size())) {}
+          layout_(ScreenLayout::fit(options.window_size, world.screen_size(), options.insets)) {}
 
     DrawList build() {
         DrawList list;
@@ -153,9 +158,71 @@ class Builder {
             }
             return;
         }
+        Vec2 grown_min = min;
+        Vec2 grown_max = max;
+        if (grow_over_shown(to_window, layout_, grown_min, grown_max)) {
+            add_backdrop(renderer, to_window, {min, max}, {grown_min, grown_max}, color, out);
+            return;
+        }
         const UvRect uv = UvRect{}.mirrored(renderer.flip_x, renderer.flip_y);
         out.push_back(sprite_item(DrawLayer::world, source, renderer.sprite, drawn_size(to_window, area),
                                   rectangle_polygon(to_window, min, max, uv), color));
+    }
+
+    // A world picture covering the whole game screen (a level's ground) is
+    // the backdrop of a taller or inset screen too: its rims (the hedge
+    // round a field) stay their size at the edges of what is shown, and the
+    // rest stretches between them, so the play area stays framed. A side
+    // that grows by a hair (the ground a few pixels short of the view)
+    // stretches whole instead.
+    void add_backdrop(const SpriteRenderer& renderer, const Affine& to_window, std::pair<Vec2, Vec2> own,
+                      std::pair<Vec2, Vec2> grown, Color color, std::vector<DrawItem>& out) const {
+        const Vec2 area = own.second - own.first;
+        const float rim = kBackdropRim * std::min(area.x, area.y);
+        struct Band {
+            float from, to;        // local units
+            float uv_from, uv_to;  // along the picture, 0 at its left or bottom
+            bool middle;
+        };
+        auto bands = [rim](float own_low, float own_high, float low, float high) {
+            const float length = own_high - own_low;
+            if (high - low < length * (1.0f + kBackdropHair))
+                return std::vector<Band>{{low, high, 0.0f, 1.0f, false}};
+            const float f = rim / length;
+            return std::vector<Band>{{low, low + rim, 0.0f, f, false},
+                                     {low + rim, high - rim, f, 1.0f - f, true},
+                                     {high - rim, high, 1.0f - f, 1.0f, false}};
+        };
+        // A stretched band reaches a window pixel under its rims, which are
+        // drawn after it: the browser's soft clip edges then meet the picture,
+        // not the background (only where nothing shows through).
+        const float overlap = color.a >= 1.0f ? 1.0f / std::max(uniform_scale(to_window), 1e-6f) : 0.0f;
+        auto reach = [overlap](Band band) {
+            if (!band.middle) return band;
+            const float per_unit = (band.uv_to - band.uv_from) / (band.to - band.from);
+            return Band{band.from - overlap, band.to + overlap, band.uv_from - overlap * per_unit,
+                        band.uv_to + overlap * per_unit, true};
+        };
+        const Vec2 raster = drawn_size(to_window, area);
+        const std::vector<Band> across = bands(own.first.x, own.second.x, grown.first.x, grown.second.x);
+        const std::vector<Band> up = bands(own.first.y, own.second.y, grown.first.y, grown.second.y);
+        // The most stretched pieces first, the corners last.
+        for (int stretched = 2; stretched >= 0; --stretched) {
+            for (const Band& bx : across) {
+                for (const Band& by : up) {
+                    if (int(bx.middle) + int(by.middle) != stretched) continue;
+                    const Band x = reach(bx);
+                    const Band y = reach(by);
+                    // v runs down the picture.
+                    UvRect uv{{x.uv_from, 1.0f - y.uv_to}, {x.uv_to, 1.0f - y.uv_from}};
+                    if (renderer.flip_x) uv = {{1.0f - uv.min.x, uv.min.y}, {1.0f - uv.max.x, uv.max.y}};
+                    if (renderer.flip_y) uv = {{uv.min.x, 1.0f - uv.min.y}, {uv.max.x, 1.0f - uv.max.y}};
+                    out.push_back(
+                        sprite_item(DrawLayer::world, renderer.object(), renderer.sprite, raster,
+                                    rectangle_polygon(to_window, {x.from, y.from}, {x.to, y.to}, uv), color));
+                }
+            }
+        }
     }
 
     // `to_window` maps the space the figure's parts come in (the world, or
@@ -258,10 +325,35 @@ class Builder {
             }
             case ImageType::simple:
             case ImageType::sliced:
+                if (e.fills_screen()) {
+                    add_covering_picture(image, e, color, out);
+                    return;
+                }
                 out.push_back(sprite_item(DrawLayer::ui, source, image.sprite, raster,
                                           rectangle_polygon(m, e.rect_min, e.rect_max), color));
                 return;
         }
+    }
+
+    // A full-screen picture stretched over more than the game screen keeps
+    // its shape: it grows evenly about its middle until it covers the
+    // stretched rectangle, and shows the part of it inside.
+    void add_covering_picture(const Image& image, const UiElement& e, Color color,
+                              std::vector<DrawItem>& out) const {
+        const Vec2 size = e.screen_rect_max - e.screen_rect_min;
+        if (!(size.x > 0.0f) || !(size.y > 0.0f)) return;
+        const Vec2 middle = (e.screen_rect_min + e.screen_rect_max) * 0.5f;
+        const float grow = std::max(
+            {1.0f, 2.0f * (middle.x - e.rect_min.x) / size.x, 2.0f * (e.rect_max.x - middle.x) / size.x,
+             2.0f * (middle.y - e.rect_min.y) / size.y, 2.0f * (e.rect_max.y - middle.y) / size.y});
+        const Vec2 picture = size * grow;
+        const Vec2 low = middle - picture * 0.5f;
+        // v runs down the picture: its top is the rectangle's max.y.
+        const UvRect uv{{(e.rect_min.x - low.x) / picture.x, (low.y + picture.y - e.rect_max.y) / picture.y},
+                        {(e.rect_max.x - low.x) / picture.x, (low.y + picture.y - e.rect_min.y) / picture.y}};
+        out.push_back(sprite_item(DrawLayer::ui, image.object(), image.sprite,
+                                  drawn_size(e.local_to_window, picture),
+                                  rectangle_polygon(e.local_to_window, e.rect_min, e.rect_max, uv), color));
     }
 
     // A slider has no pictures of its own here: a track and a fill up to its value.

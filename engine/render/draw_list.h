@@ -61,8 +61,9 @@ struct DrawItem {
     DrawText text;
 };
 
-// One frame's picture: bars of `clear` around the viewport, the viewport
-// filled with `background` (the camera's), then the items in order.
+// One frame's picture: bars of `clear` around what the game fills
+// (`layout.shown`), that filled with `background` (the camera's), then the
+// items in order, clipped to it.
 struct DrawList {
     ScreenLayout layout;
     Color clear{0.0f, 0.0f, 0.0f, 1.0f};
@@ -72,6 +73,7 @@ struct DrawList {
 
 struct DrawOptions {
     Vec2 window_size;                      // drawable pixels
+    SafeInsets insets;                     // the window's edges the interface keeps off
     const AdMediation* adverts = nullptr;  // the simulated adverts to show over the game, if any
     const Button* pressed = nullptr;       // drawn pressed (the pointer's button)
 };

@@ -1,11 +1,13 @@
 #include "engine/render/ui_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/fade_group.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world/world.h"
 
@@ -32,6 +34,57 @@ void rect_of(const SceneObject& object, Vec2& min, Vec2& max) {
 
 Affine scale_about(Vec2 centre, float s) {
     return Affine{s, 0, 0, s, centre.x * (1.0f - s), centre.y * (1.0f - s)};
+}
+
+// A layer the size of the whole canvas (an upright image at least as large
+// as its reference area: a background, a panel's dimming) covers what the
+// world fills beside the frame as well: the extra height of a tall phone,
+// the sides left by its safe insets. It moves with its panel: while the
+// panel scales or slides in, what it covers beside the frame scales and
+// slides alike, as its part over the frame does.
+void fill_screen(UiElement& element, const ScreenLayout& layout, const Affine& canvas_to_window) {
+    if (layout.shown.size == layout.viewport.size) return;  // nothing beside the frame to fill
+    const Image* image = element.object->get_component<Image>();
+    if (image == nullptr || !image->enabled()) return;
+    const Affine& m = element.local_to_window;
+    if (std::abs(m.b) > 1e-4f || std::abs(m.c) > 1e-4f || m.a == 0.0f || m.d == 0.0f) return;
+    const Vec2 reference = element.canvas->reference_resolution;
+    const Vec2 size = element.rect_max - element.rect_min;
+    if (size.x < reference.x * 0.99f || size.y < reference.y * 0.99f) return;
+    auto window_rect = [](const Affine& to_window, Vec2 low, Vec2 high) {
+        const Vec2 p = to_window.apply(Vec3(low)).xy();
+        const Vec2 q = to_window.apply(Vec3(high)).xy();
+        return PixelRect{{std::min(p.x, q.x), std::min(p.y, q.y)},
+                         {std::abs(q.x - p.x), std::abs(q.y - p.y)}};
+    };
+    // The reference area as the canvas puts it on the window, and as this
+    // layer's middle stands now: the second is the first moved and scaled
+    // by whatever animates the layer, and so is the shown area around it.
+    const PixelRect rest = window_rect(canvas_to_window, {0.0f, 0.0f}, reference);
+    const Vec2 middle = (element.rect_min + element.rect_max) * 0.5f;
+    const PixelRect now = window_rect(m, middle - reference * 0.5f, middle + reference * 0.5f);
+    if (!(rest.size.x > 0.0f) || !(rest.size.y > 0.0f)) return;
+    const Vec2 k{now.size.x / rest.size.x, now.size.y / rest.size.y};
+    auto moved = [&](Vec2 p) {
+        return Vec2{now.position.x + (p.x - rest.position.x) * k.x,
+                    now.position.y + (p.y - rest.position.y) * k.y};
+    };
+    const PixelRect own = window_rect(m, element.rect_min, element.rect_max);
+    const Vec2 low = moved(layout.shown.position);
+    const Vec2 high = moved(layout.shown.position + layout.shown.size);
+    const Vec2 grown_low{std::min(own.position.x, low.x), std::min(own.position.y, low.y)};
+    const Vec2 grown_high{std::max(own.position.x + own.size.x, high.x),
+                          std::max(own.position.y + own.size.y, high.y)};
+    constexpr float kGrows = 0.5f;  // window pixels
+    if (own.position.x - grown_low.x < kGrows && own.position.y - grown_low.y < kGrows &&
+        grown_high.x - (own.position.x + own.size.x) < kGrows &&
+        grown_high.y - (own.position.y + own.size.y) < kGrows)
+        return;
+    const Affine back = m.inverse();
+    const Vec2 a = back.apply(Vec3(grown_low)).xy();
+    const Vec2 b = back.apply(Vec3(grown_high)).xy();
+    element.rect_min = {std::min(a.x, b.x), std::min(a.y, b.y)};
+    element.rect_max = {std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 struct CanvasRoot {
@@ -95,6 +148,8 @@ std::vector<UiElement> lay_out_ui(const World& world, const ScreenLayout& layout
             element.canvas_rank = static_cast<int>(rank);
             element.group_alpha = frame.alpha * own_fade(object);
             rect_of(object, element.rect_min, element.rect_max);
+            element.screen_rect_min = element.rect_min;
+            element.screen_rect_max = element.rect_max;
             const Affine in_canvas = world_to_canvas * object.transform().local_to_world();
             Affine press = frame.press;
             if (pressed != nullptr && &pressed->object() == &object) {
@@ -102,6 +157,7 @@ std::vector<UiElement> lay_out_ui(const World& world, const ScreenLayout& layout
                 press = press * scale_about(centre.xy(), kPressedButtonScale);
             }
             element.local_to_window = to_window * press * in_canvas;
+            fill_screen(element, layout, to_window);
             elements.push_back(element);
 
             const auto& children = object.transform().children();

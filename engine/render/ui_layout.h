@@ -24,6 +24,13 @@ struct UiElement {
     Affine local_to_window;  // the object's own space (canvas units) to window pixels
     Vec2 rect_min;           // its rectangle in its own space (RectTransform size and pivot)
     Vec2 rect_max;
+    // A full-screen layer (an image the size of the canvas: a background, a
+    // panel's dimming) is stretched to cover all the game fills
+    // (ScreenLayout::shown); these keep its own rectangle, which its
+    // picture keeps its shape from. Equal to the rectangle otherwise.
+    Vec2 screen_rect_min;
+    Vec2 screen_rect_max;
+    bool fills_screen() const { return screen_rect_min != rect_min || screen_rect_max != rect_max; }
     float group_alpha = 1.0f;  // the fade groups on it and above it, multiplied
 };
 
@@ -31,6 +38,10 @@ struct UiElement {
 // ascending sorting_layer, then sorting_order (ties in scene order), each depth first with
 // parents before children. An object without a RectTransform has the default
 // one's rectangle. A canvas inside another is drawn as a canvas of its own.
+// An upright image the size of its canvas's whole reference area (a
+// background, a dimming layer) has its rectangle stretched over all the
+// layout shows beside the frame, moving and scaling with its panel while it
+// animates (taps there land on it too).
 // `pressed` (may be null) is drawn shrunk by kPressedButtonScale.
 std::vector<UiElement> lay_out_ui(const World& world, const ScreenLayout& layout, const Button* pressed);
 

@@ -42,7 +42,7 @@ Button* answering_button(const UiElement& hit) {
 namespace {
 
 std::optional<UiElement> element_at(const World& world, const ScreenLayout& layout, Vec2 window_point) {
-    if (!layout.in_viewport(window_point)) return std::nullopt;
+    if (!layout.in_shown(window_point)) return std::nullopt;
     const std::vector<UiElement> elements = lay_out_ui(world, layout, nullptr);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (it->group_alpha <= 0.0f || !takes_presses(*it->object)) continue;
@@ -66,14 +66,14 @@ const SceneObject* ui_object_at(const World& world, const ScreenLayout& layout, 
 PressTarget UiPointer::target_at(Vec2 p) const {
     if (overlay_target(p) != AdOverlay::Target::none) return {PressTarget::Kind::advert};
     const ScreenLayout now = layout();
-    if (!now.in_viewport(p)) return {PressTarget::Kind::outside};
+    if (!now.in_shown(p)) return {PressTarget::Kind::outside};
     const std::optional<UiElement> hit = element_at(world_, now, p);
     if (!hit) return {PressTarget::Kind::world};
     return {PressTarget::Kind::interface, hit->object, answering_button(*hit)};
 }
 
 ScreenLayout UiPointer::layout() const {
-    return ScreenLayout::fit(window_, world_.screen_size());
+    return ScreenLayout::fit(window_, world_.screen_size(), insets_);
 }
 
 AdOverlay::Target UiPointer::overlay_target(Vec2 p) const {

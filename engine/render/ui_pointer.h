@@ -27,7 +27,7 @@ const SceneObject* ui_object_at(const World& world, const ScreenLayout& layout, 
 // What a press at a window point lands on, as the pointer would deliver it.
 struct PressTarget {
     enum class Kind {
-        outside,    // the bars beside the game: nobody hears it
+        outside,    // the bars beside what the game fills: nobody hears it
         advert,     // a simulated advert takes it
         interface,  // a shown element of the interface takes it (and the world hears it too)
         world,      // nothing of the interface is there: only the world hears it
@@ -49,6 +49,9 @@ class UiPointer {
     explicit UiPointer(World& world) : world_(world) {}
 
     void set_window_size(Vec2 drawable_pixels) { window_ = drawable_pixels; }
+    // The window's edges the interface keeps off (a notch, a home bar).
+    void set_safe_insets(const SafeInsets& insets) { insets_ = insets; }
+    const SafeInsets& safe_insets() const { return insets_; }
     void set_adverts(AdMediation* adverts) { adverts_ = adverts; }
 
     void press(Vec2 window_point);
@@ -69,6 +72,7 @@ class UiPointer {
 
     World& world_;
     Vec2 window_;
+    SafeInsets insets_;
     AdMediation* adverts_ = nullptr;
     Ref<Button> pressed_;
     bool over_pressed_ = false;

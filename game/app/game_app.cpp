@@ -133,6 +133,7 @@ bool GameApp::take_input(engine::Platform& platform) {
 engine::DrawList GameApp::picture(engine::Vec2 window) {
     engine::DrawOptions draw;
     draw.window_size = window;
+    draw.insets = pointer_.safe_insets();
     draw.adverts = &world_->service<engine::AdMediation>();
     draw.pressed = pointer_.pressed_button();
     return engine::build_draw_list(*world_, draw);

@@ -153,13 +153,13 @@ void SdlPainter::paint(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect viewport = whole_pixels(list.layout.viewport);
+    const SDL_Rect shown = whole_pixels(list.layout.shown);
     const SDL_Color background = sdl_color(list.background);
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderFillRect(renderer_, &viewport);
+    SDL_RenderFillRect(renderer_, &shown);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // Nothing of the game spills into the bars.
-    SDL_RenderSetClipRect(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, &shown);
     for (const DrawItem& item : list.items) {
         switch (item.kind) {
             case DrawKind::sprite:

@@ -6,11 +6,12 @@
 extern "C" {
 
 // Sizes the canvas's backing store to its shown size times the screen's
-// pixel density and writes that size (width, height) to `size`.
+// pixel density and writes that size (width, height) to `size`, followed by
+// the page's safe-area insets (top, right, bottom, left) in those pixels.
 void quillon_canvas_prepare(float* size);
-// Starts a frame: the whole canvas in `clear`, the viewport (x, y, width,
-// height) in `background`, drawing clipped to the viewport until the end.
-void quillon_canvas_begin(const float* clear, const float* viewport, const float* background);
+// Starts a frame: the whole canvas in `clear`, the part the game fills (x, y,
+// width, height) in `background`, drawing clipped to that part until the end.
+void quillon_canvas_begin(const float* clear, const float* shown, const float* background);
 // A polygon (x, y pairs; a fan about its first corner) filled with `color`.
 void quillon_canvas_fill(const float* points, int count, const float* color);
 // The sprite's picture over a polygon of `count` corners (x, y, u, v each),

@@ -19,6 +19,10 @@ mergeInto(LibraryManager.library, {
     music: null,       // the music slot's playing source
     pendingMusic: null, // music asked for before the first tap let sound start
     firstFrame: null,
+    soundAllowed: false, // a tap or key has let the page make sound
+    // Why the game rests: the page hidden, the phone turned on its side.
+    // While any holds, the game clock stands and the sound is suspended.
+    rest: null,
 
     setup: function () {
       if (QuillonPage.canvas) return;
@@ -26,6 +30,9 @@ mergeInto(LibraryManager.library, {
       QuillonPage.rasters = new Map();
       QuillonPage.widths = new Map();
       QuillonPage.buffers = new Map();
+      QuillonPage.rest = { hidden: false, turned: false };
+      // For the page's own handlers (the turned phone): a reason to rest, on or off.
+      Module['quillonRest'] = QuillonPage.setRest;
       const canvas = Module['canvas'] || document.getElementById('canvas');
       QuillonPage.canvas = canvas;
       QuillonPage.ctx = canvas.getContext('2d', { alpha: false });
@@ -109,10 +116,33 @@ mergeInto(LibraryManager.library, {
       }
       return QuillonPage.audio;
     },
+    resting: function () {
+      return QuillonPage.rest.hidden || QuillonPage.rest.turned;
+    },
+    // The game rests, or plays again, for `reason` ('hidden' or 'turned'):
+    // its clock stands and the audio context is suspended until no reason
+    // is left, then both go on where they were.
+    setRest: function (reason, on) {
+      QuillonPage.setup();
+      const was = QuillonPage.resting();
+      QuillonPage.rest[reason] = !!on;
+      const now = QuillonPage.resting();
+      if (now === was) return;
+      if (Module['_quillon_web_resting']) Module['_quillon_web_resting'](now ? 1 : 0);
+      const audio = QuillonPage.audio;
+      if (now) {
+        if (audio && audio.state === 'running') audio.suspend();
+      } else if (QuillonPage.soundAllowed) {
+        QuillonPage.resumeAudio();
+      }
+    },
     // The first tap lets the page make sound; music asked for before it starts then.
     resumeAudio: function () {
+      QuillonPage.soundAllowed = true;
       const audio = QuillonPage.startAudio();
       if (!audio) return;
+      // A resting game stays quiet; the end of the rest resumes the sound.
+      if (QuillonPage.resting()) return;
       const pending = QuillonPage.pendingMusic;
       QuillonPage.pendingMusic = null;
       audio.resume().then(() => { if (pending && !QuillonPage.music) QuillonPage.playMusic(pending); });
@@ -165,6 +195,13 @@ mergeInto(LibraryManager.library, {
     if (canvas.height !== height) canvas.height = height;
     HEAPF32[size >> 2] = width;
     HEAPF32[(size >> 2) + 1] = height;
+    // The screen's safe-area insets, as the page measures them in CSS pixels.
+    const insets = window.quillonSafeInsets ? window.quillonSafeInsets() : null;
+    const sides = ['top', 'right', 'bottom', 'left'];
+    for (let i = 0; i < 4; ++i) {
+      const css = insets ? Number(insets[sides[i]]) : 0;
+      HEAPF32[(size >> 2) + 2 + i] = (css > 0 ? css : 0) * (i % 2 ? width / Math.max(canvas.clientWidth, 1) : height / Math.max(canvas.clientHeight, 1));
+    }
   },
 
   quillon_canvas_begin__deps: ['$QuillonPage'],
@@ -379,16 +416,8 @@ mergeInto(LibraryManager.library, {
       }
     });
     // A hidden page rests: its clock stands and its sound is suspended.
-    document.addEventListener('visibilitychange', () => {
-      Module['_quillon_web_hidden'](document.hidden ? 1 : 0);
-      const audio = QuillonPage.audio;
-      if (!audio) return;
-      if (document.hidden) {
-        if (audio.state === 'running') audio.suspend();
-      } else {
-        audio.resume();
-      }
-    });
+    document.addEventListener('visibilitychange', () => QuillonPage.setRest('hidden', document.hidden));
+    if (document.hidden) QuillonPage.setRest('hidden', true);
   },
 
   quillon_storage_get: function (key) {

@@ -20,18 +20,19 @@ std::array<float, 4> rgba(Color c) {
 
 }  // namespace
 
-Vec2 WebPainter::prepare_canvas() {
-    float size[2] = {0.0f, 0.0f};
+Vec2 WebPainter::prepare_canvas(SafeInsets& insets) {
+    float size[6] = {};
     quillon_canvas_prepare(size);
+    insets = {size[2], size[3], size[4], size[5]};
     return {size[0], size[1]};
 }
 
 void WebPainter::paint(const DrawList& list) {
     const auto clear = rgba(list.clear);
     const auto background = rgba(list.background);
-    const PixelRect& v = list.layout.viewport;
-    const float viewport[4] = {v.position.x, v.position.y, v.size.x, v.size.y};
-    quillon_canvas_begin(clear.data(), viewport, background.data());
+    const PixelRect& v = list.layout.shown;
+    const float shown[4] = {v.position.x, v.position.y, v.size.x, v.size.y};
+    quillon_canvas_begin(clear.data(), shown, background.data());
     std::vector<float> corners;
     for (const DrawItem& item : list.items) {
         const auto color = rgba(item.color);

@@ -12,8 +12,9 @@ namespace engine {
 class WebPainter {
   public:
     // The canvas's drawable pixels, after fitting its backing store to the
-    // shown size and the screen's pixel density.
-    Vec2 prepare_canvas();
+    // shown size and the screen's pixel density; `insets` gets the screen's
+    // safe-area insets in the same pixels.
+    Vec2 prepare_canvas(SafeInsets& insets);
     void paint(const DrawList& list);
 
   private:

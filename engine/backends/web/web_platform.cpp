@@ -7,8 +7,10 @@
 namespace engine {
 
 bool WebPlatform::pump(UiPointer& pointer) {
-    drawable_ = painter_.prepare_canvas();
+    SafeInsets insets;
+    drawable_ = painter_.prepare_canvas(insets);
     pointer.set_window_size(drawable_);
+    pointer.set_safe_insets(insets);
     // Nothing is shown yet to touch before the canvas has a size.
     if (drawable_.x > 0.0f) {
         for (const Event& e : queued_) {

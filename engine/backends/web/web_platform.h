@@ -24,10 +24,11 @@ class WebPlatform : public Platform {
 
     // From the page, in canvas pixels.
     void queue(PointerKind kind, Vec2 at) { queued_.push_back({kind, at}); }
-    // The browser's back, and the page hidden or shown (its sound is
-    // suspended with it, by the page's own handler).
+    // The browser's back, and the page resting (hidden, or a phone turned
+    // on its side) or back (its sound is suspended with it, by the page's
+    // own handler).
     void queue_back() { ++requests_.back; }
-    void set_resting(bool hidden) { requests_.resting = hidden; }
+    void set_resting(bool resting) { requests_.resting = resting; }
 
   private:
     struct Event {
