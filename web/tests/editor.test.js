@@ -10,7 +10,7 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { root, serve_page, until, settle, tap } = require('./support/page_server');
+const { root, serve_page, until, settle, tap, tap_into } = require('./support/page_server');
 
 let site;
 const shots = path.join(root, 'build', 'web-test');
@@ -252,5 +252,22 @@ test('a line level built with the mouse is solved, play-tested, exported and sha
     await drag_rope(game, { x: 0, y: 0 }, file.solution[0][0], file.solution[0][1]);
   });
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the game\'s start screen leads to the editor, and only the start screen shows the way', async () => {
+  const context = await site.browser.newContext(devices.phone);
+  const page = await context.newPage();
+  await page.goto(`${site.origin}/index.html`);
+  await until(page, 'the link on the start screen', () => !document.getElementById('editor-link').hidden);
+  await press(page, '#editor-link', false);
+  await until(page, 'the editor', () => window.editor);
+  assert.match(page.url(), /\/editor\.html$/);
+  // In the menu it is gone: it would cover the game's own buttons.
+  const menu = await context.newPage();
+  await menu.goto(`${site.origin}/index.html`);
+  await until(menu, 'the link on the start screen', () => !document.getElementById('editor-link').hidden);
+  await tap_into(menu, 'Canvas/start screen/btnStart', 'Main');
+  await until(menu, 'the link gone', () => document.getElementById('editor-link').hidden);
   await context.close();
 });
