@@ -178,82 +178,98 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
   });
 }
 
-// Builds tests/data/custom/one_gate_line.json's level with the mouse: a rope
-// closes the gap in a wall between the hero and a guard, and a third light
-// lets either end of it be moved away.
-async function build_one_gate(page) {
+// Builds tests/data/custom/one_gate_line.json's level by touch or mouse: a
+// rope closes the gap in a wall between the hero and a guard, and a third
+// light lets either end of it be moved away.
+async function build_one_gate(page, mouse) {
   await page.locator('#mode').selectOption('line');
-  await press(page, '[data-tool=light]', true);
-  for (const at of [[-1, -2], [1, -2], [3, -5]]) await press_map(page, at, true);
-  await press(page, '[data-tool=wall]', true);
+  await press(page, '[data-tool=light]', mouse);
+  for (const at of [[-1, -2], [1, -2], [3, -5]]) await press_map(page, at, mouse);
+  await press(page, '[data-tool=wall]', mouse);
   for (const at of [[-3, -2], [3, -2]]) {
-    await press_map(page, at, true);
-    await enter(page, '#wall-width', 4.75, true);
+    await press_map(page, at, mouse);
+    await enter(page, '#wall-width', 4.75, mouse);
   }
-  await press(page, '[data-tool=rope]', true);
-  await press_map(page, [-1, -2], true);
-  await press_map(page, [1, -2], true);
-  await press(page, '[data-tool=item]', true);
-  await press_map(page, [0, 3], true);
+  await press(page, '[data-tool=rope]', mouse);
+  await press_map(page, [-1, -2], mouse);
+  await press_map(page, [1, -2], mouse);
+  await press(page, '[data-tool=item]', mouse);
+  await press_map(page, [0, 3], mouse);
 }
 
-// A rope moved in the game with the mouse: pressed on one light, let go over another.
-async function drag_rope(frame_page, offset, from, to) {
+// A rope moved in the game by a finger or the mouse: pressed on one light,
+// moved across, let go over another. A finger's drag goes through the
+// browser's own touch input (playwright has only taps).
+async function drag_rope(frame_page, offset, from, to, mouse) {
   const page = frame_page.page ? frame_page.page() : frame_page;
   const a = await frame_page.evaluate((p) => window.quillon.screenPoint(p), `map/lights/${from}`);
   const b = await frame_page.evaluate((p) => window.quillon.screenPoint(p), `map/lights/${to}`);
-  await page.mouse.move(offset.x + a.x, offset.y + a.y);
-  await page.mouse.down();
+  const at = (i) => ({ x: offset.x + a.x + ((b.x - a.x) * i) / 12, y: offset.y + a.y + ((b.y - a.y) * i) / 12 });
+  if (mouse) {
+    await page.mouse.move(at(0).x, at(0).y);
+    await page.mouse.down();
+    for (let i = 1; i <= 12; ++i) {
+      await page.mouse.move(at(i).x, at(i).y);
+      await page.waitForTimeout(30);
+    }
+    await page.mouse.up();
+    return;
+  }
+  const touch = await page.context().newCDPSession(page);
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(0)] });
   for (let i = 1; i <= 12; ++i) {
-    await page.mouse.move(offset.x + a.x + ((b.x - a.x) * i) / 12, offset.y + a.y + ((b.y - a.y) * i) / 12);
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(i)] });
     await page.waitForTimeout(30);
   }
-  await page.mouse.up();
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await touch.detach();
 }
 
-test('a line level built with the mouse is solved, play-tested, exported and shared', async () => {
-  const context = await site.browser.newContext({ ...devices.desktop, acceptDownloads: true });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(`${site.origin}/editor.html`);
-  await until(page, 'the editor', () => window.editor);
-  await build_one_gate(page);
-  const level = await page.evaluate(() => window.editor.level());
-  assert.deepEqual(level.walls.map((w) => w.size), [[4.75, 0.5], [4.75, 0.5]]);
-  assert.deepEqual(level.ropes.map((r) => [r.from, r.to]), [['l1', 'l2']]);
-  assert.equal(level.items[0].enemy.power, 5);
-  // Either end of the one rope moved to the third light opens the gap: two ways, both winning in one move.
-  assert.deepEqual(await figures(page), { 'play-orders': '2', 'winning-orders': '2', 'shortest-win': '1', winnable: 'true' });
-  assert.equal(await page.locator('#verdict').getAttribute('data-accepted'), 'true');
-  assert.equal(await page.locator('.move-line').count(), 1, 'the winning move drawn');
-  await page.screenshot({ path: path.join(shots, 'editor-line.png') });
+for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
+  test(`a line level built on the ${device} is solved, play-tested, exported and shared`, async () => {
+    const context = await site.browser.newContext({ ...devices[device], acceptDownloads: true });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`${site.origin}/editor.html`);
+    await until(page, 'the editor', () => window.editor);
+    await build_one_gate(page, mouse);
+    const level = await page.evaluate(() => window.editor.level());
+    assert.deepEqual(level.walls.map((w) => w.size), [[4.75, 0.5], [4.75, 0.5]]);
+    assert.deepEqual(level.ropes.map((r) => [r.from, r.to]), [['l1', 'l2']]);
+    assert.equal(level.items[0].enemy.power, 5);
+    // Either end of the one rope moved to the third light opens the gap: two ways, both winning in one move.
+    assert.deepEqual(await figures(page), { 'play-orders': '2', 'winning-orders': '2', 'shortest-win': '1', winnable: 'true' });
+    assert.equal(await page.locator('#verdict').getAttribute('data-accepted'), 'true');
+    assert.equal(await page.locator('.move-line').count(), 1, 'the winning move drawn');
+    await page.screenshot({ path: path.join(shots, `editor-line-${device}.png`) });
 
-  const [download] = await Promise.all([page.waitForEvent('download'), press(page, '#export', true)]);
-  const exported = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'editor-')), 'level.json');
-  await download.saveAs(exported);
-  const file = JSON.parse(fs.readFileSync(exported, 'utf8'));
-  assert.equal(file.solution.length, 1);
-  const runner = path.join(root, 'build', 'web-cmake', 'node', 'quillon-sim.js');
-  const trace = execFileSync('node', [runner, '--ads', 'no-fill', '--level-file', exported, '--solution'], { encoding: 'utf8' });
-  assert.equal(JSON.parse(trace.trim().split('\n').pop()).is_win, true, 'the builder takes it and its solution wins');
+    const [download] = await Promise.all([page.waitForEvent('download'), press(page, '#export', mouse)]);
+    const exported = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'editor-')), 'level.json');
+    await download.saveAs(exported);
+    const file = JSON.parse(fs.readFileSync(exported, 'utf8'));
+    assert.equal(file.solution.length, 1);
+    const runner = path.join(root, 'build', 'web-cmake', 'node', 'quillon-sim.js');
+    const trace = execFileSync('node', [runner, '--ads', 'no-fill', '--level-file', exported, '--solution'], { encoding: 'utf8' });
+    assert.equal(JSON.parse(trace.trim().split('\n').pop()).is_win, true, 'the builder takes it and its solution wins');
 
-  await press(page, '#play', true);
-  const frame = await playtest_frame(page);
-  await until(frame, 'the play-test', () => window.quillon && window.quillon.ready && window.quillon.state().scene === 'custom_level');
-  const offset = await page.locator('#playtest-frame').boundingBox();
-  assert.equal(await settle(frame), 'idle');
-  await drag_rope(frame, offset, file.solution[0][0], file.solution[0][1]);
-  assert.equal(await settle(frame), 'won');
-  await press(page, '#playtest-back', true);
+    await press(page, '#play', mouse);
+    const frame = await playtest_frame(page);
+    await until(frame, 'the play-test', () => window.quillon && window.quillon.ready && window.quillon.state().scene === 'custom_level');
+    const offset = await page.locator('#playtest-frame').boundingBox();
+    assert.equal(await settle(frame), 'idle');
+    await drag_rope(frame, offset, file.solution[0][0], file.solution[0][1], mouse);
+    assert.equal(await settle(frame), 'won');
+    await press(page, '#playtest-back', mouse);
 
-  await play_shared(page, context, true, async (game) => {
-    assert.equal(await settle(game), 'idle');
-    await drag_rope(game, { x: 0, y: 0 }, file.solution[0][0], file.solution[0][1]);
+    await play_shared(page, context, mouse, async (game) => {
+      assert.equal(await settle(game), 'idle');
+      await drag_rope(game, { x: 0, y: 0 }, file.solution[0][0], file.solution[0][1], mouse);
+    });
+    assert.deepEqual(errors, []);
+    await context.close();
   });
-  assert.deepEqual(errors, []);
-  await context.close();
-});
+}
 
 test('the game\'s start screen leads to the editor, and only the start screen shows the way', async () => {
   const context = await site.browser.newContext(devices.phone);
