@@ -151,21 +151,20 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
     const trace = execFileSync('node', [runner, '--ads', 'no-fill', '--level-file', exported, '--script', script], { encoding: 'utf8' });
     assert.equal(JSON.parse(trace.trim().split('\n').pop()).is_win, true);
 
-    if (!mouse) {
-      // Play-tested in the game, in the editor's own tab, and back where it was.
-      await press(page, '#play', mouse);
-      const frame = await playtest_frame(page);
-      await until(frame, 'the play-test', () => window.quillon && window.quillon.ready && window.quillon.state().scene === 'custom_level');
-      const offset = await page.locator('#playtest-frame').boundingBox();
-      for (const name of file.tips) {
-        assert.equal(await settle(frame), 'idle');
-        const at = await frame.evaluate((p) => window.quillon.screenPoint(p), `map/${name}`);
-        await page.touchscreen.tap(offset.x + at.x, offset.y + at.y);
-      }
-      assert.equal(await settle(frame), 'won');
-      await press(page, '#playtest-back', mouse);
-      assert.equal((await page.evaluate(() => window.editor.level())).checkpoints.length, 3, 'the editor as it was');
+    // Play-tested in the game, in the editor's own tab, and back where it was.
+    await press(page, '#play', mouse);
+    const frame = await playtest_frame(page);
+    await until(frame, 'the play-test', () => window.quillon && window.quillon.ready && window.quillon.state().scene === 'custom_level');
+    const offset = await page.locator('#playtest-frame').boundingBox();
+    for (const name of file.tips) {
+      assert.equal(await settle(frame), 'idle');
+      const at = await frame.evaluate((p) => window.quillon.screenPoint(p), `map/${name}`);
+      if (mouse) await page.mouse.click(offset.x + at.x, offset.y + at.y);
+      else await page.touchscreen.tap(offset.x + at.x, offset.y + at.y);
     }
+    assert.equal(await settle(frame), 'won');
+    await press(page, '#playtest-back', mouse);
+    assert.equal((await page.evaluate(() => window.editor.level())).checkpoints.length, 3, 'the editor as it was');
 
     await play_shared(page, context, mouse, async (game) => {
       for (const name of file.tips) {
