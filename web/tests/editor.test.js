@@ -111,14 +111,20 @@ async function play_shared(page, context, mouse, play) {
   assert.equal(await game.evaluate(() => localStorage.getItem('quillon/PlayerData')), kept);
 }
 
+// A fresh tab of the editor on `device`, keeping the page's errors.
+async function open_editor(device) {
+  const context = await site.browser.newContext({ ...devices[device], acceptDownloads: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${site.origin}/editor.html`);
+  await until(page, 'the editor', () => window.editor);
+  return { context, page, errors };
+}
+
 for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
   test(`a level built on the ${device} is solved, play-tested, exported and shared`, async () => {
-    const context = await site.browser.newContext({ ...devices[device], acceptDownloads: true });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${site.origin}/editor.html`);
-    await until(page, 'the editor', () => window.editor);
+    const { context, page, errors } = await open_editor(device);
     assert.equal((await page.evaluate(() => window.editor.level())).checkpoints.length, 0, 'an empty page');
 
     await build_two_guards(page, mouse);
@@ -226,12 +232,7 @@ async function drag_rope(frame_page, offset, from, to, mouse) {
 
 for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
   test(`a line level built on the ${device} is solved, play-tested, exported and shared`, async () => {
-    const context = await site.browser.newContext({ ...devices[device], acceptDownloads: true });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await page.goto(`${site.origin}/editor.html`);
-    await until(page, 'the editor', () => window.editor);
+    const { context, page, errors } = await open_editor(device);
     await build_one_gate(page, mouse);
     const level = await page.evaluate(() => window.editor.level());
     assert.deepEqual(level.walls.map((w) => w.size), [[4.75, 0.5], [4.75, 0.5]]);
