@@ -79,6 +79,10 @@ void register_interleaved(const std::string& name, std::vector<std::shared_ptr<C
             double timed = 0.0;
             std::vector<double> each;
             each.reserve(static_cast<std::size_t>(state.max_iterations));
+            const auto afresh = [&] {
+                for (const std::shared_ptr<Case>& g : grids) g->system().forget_searches();
+            };
+            afresh();
             for (auto _ : state) {
                 traffic.pass();
                 const GridRequest& r = requests[next];
@@ -92,7 +96,10 @@ void register_interleaved(const std::string& name, std::vector<std::shared_ptr<C
                 state.SetIterationTime(seconds);
                 timed += seconds;
                 each.push_back(seconds);
-                if (++next == requests.size()) next = 0;
+                if (++next == requests.size()) {
+                    next = 0;
+                    afresh();  // each pass as the play made it, nothing remembered from the last
+                }
             }
             const auto [expanded_after, straight_after] = expanded();
             // Rates would be taken over the CPU time, traffic included: these are over the timed requests.

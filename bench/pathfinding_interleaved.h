@@ -27,7 +27,8 @@ struct GridRequest {
 };
 
 // One benchmark: the requests in turn, each after the traffic, each timed
-// on its own (the clock's own cost taken off). Counters: the mean time a
+// on its own (the clock's own cost taken off); the list over and over,
+// each pass with no search remembered from the one before. Counters: the mean time a
 // request (ns_per_request) with its median and 90th percentile (p50_ns,
 // p90_ns), the nodes a request expands, the time per expanded node, and
 // the share of requests answered by the straight route without a search.

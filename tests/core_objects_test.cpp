@@ -1,6 +1,8 @@
 // Cloning, finding and scene loads, seen from game-like components.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,52 @@ TEST(Scenes, ALoadReplacesTheSceneButKeepsSurvivorsAndHappensAtTheEndOfTheFrame)
     EXPECT_FALSE(menu);
     EXPECT_NE(world.find("map"), nullptr);
     EXPECT_EQ(world.find("holder"), holder);
+}
+
+// A scene whose content has not arrived (the web page fetches a level's
+// file and pictures) is not looked up until the gate lets it through: the
+// current scene plays on meanwhile, and the last load asked for wins.
+TEST(Scenes, ALoadWaitsAtTheGateUntilTheContentIsThere) {
+    World world;
+    std::set<std::string> arrived{"start"};
+    std::vector<std::string> asked;
+    world.scenes().add("start", [](World& w) { w.create_object("title"); });
+    world.scenes().add("Main", [](World& w) { w.create_object("menu"); });
+    world.scenes().set_fallback([&](std::string_view name) -> engine::SceneRegistry::Builder {
+        // A level resolves only once its file is there.
+        if (name.rfind("map_0_", 0) != 0 || !arrived.contains(std::string(name))) return nullptr;
+        return [](World& w) { w.create_object("map"); };
+    });
+    world.set_scene_gate([&](std::string_view name) {
+        asked.emplace_back(name);
+        return arrived.contains(std::string(name));
+    });
+    world.load_scene_now("start");
+
+    world.load_scene(1);
+    world.run_frame(0.02f);
+    world.run_frame(0.02f);
+    EXPECT_EQ(world.scene_name(), "start");
+    EXPECT_EQ(world.scene_waiting(), "Main");
+    arrived.insert("Main");
+    world.run_frame(0.02f);
+    EXPECT_EQ(world.scene_name(), "Main");
+    EXPECT_FALSE(world.scene_waiting());
+
+    world.load_scene("map_0_3");
+    world.load_scene("map_0_4");  // asked for last: the one that loads
+    for (int i = 0; i < 3; ++i) world.run_frame(0.02f);
+    EXPECT_EQ(world.scene_name(), "Main");
+    EXPECT_NE(world.find("menu"), nullptr);
+    arrived.insert("map_0_3");
+    world.run_frame(0.02f);
+    EXPECT_EQ(world.scene_name(), "Main");
+    arrived.insert("map_0_4");
+    world.run_frame(0.02f);
+    EXPECT_EQ(world.scene_name(), "map_0_4");
+    EXPECT_NE(world.find("map"), nullptr);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "map_0_3"), 1);
+    EXPECT_GT(std::count(asked.begin(), asked.end(), "map_0_4"), 3);
 }
 
 struct Waiter : engine::ComponentOf<Waiter> {

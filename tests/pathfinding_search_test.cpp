@@ -50,6 +50,16 @@ struct Grid {
     Vec3 at(GridPoint p) const { return centre(graph, p); }
 };
 
+// Seeded random rooms: each node blocked with the given chance in a hundred.
+Drawing random_rooms(std::mt19937& random, int width, int depth, int blocked_percent) {
+    Drawing map(static_cast<std::size_t>(depth), std::string(static_cast<std::size_t>(width), '.'));
+    for (std::string& row : map) {
+        for (char& c : row)
+            c = std::uniform_int_distribution<int>(0, 99)(random) < blocked_percent ? '#' : '.';
+    }
+    return map;
+}
+
 TEST(PathSearch, GoesRoundAWallThroughItsGapWithoutCuttingCorners) {
     // clang-format off
     const Drawing map = {
@@ -87,10 +97,7 @@ TEST(PathSearch, MatchesAPlainDijkstraOnRandomGrids) {
     int reachable = 0, unreachable = 0;
     for (int round = 0; round < 12; ++round) {
         const int width = 12 + round * 2, depth = 30 - round;
-        Drawing map(static_cast<std::size_t>(depth), std::string(static_cast<std::size_t>(width), '.'));
-        for (std::string& row : map) {
-            for (char& c : row) c = std::uniform_int_distribution<int>(0, 99)(random) < 30 ? '#' : '.';
-        }
+        const Drawing map = random_rooms(random, width, depth, 30);
         Grid g(map);
         const auto random_point = [&] {
             return GridPoint{std::uniform_int_distribution<int>(0, width - 1)(random),
@@ -234,10 +241,7 @@ TEST(PathSearch, StraightAnswersOnRandomGridsAreTheSearchsOwn) {
     std::mt19937 random(23);
     for (int round = 0; round < 6; ++round) {
         const int width = 14 + round * 3, depth = 22 - round;
-        Drawing map(static_cast<std::size_t>(depth), std::string(static_cast<std::size_t>(width), '.'));
-        for (std::string& row : map) {
-            for (char& c : row) c = std::uniform_int_distribution<int>(0, 99)(random) < 8 ? '#' : '.';
-        }
+        const Drawing map = random_rooms(random, width, depth, 8);
         Grid probe(map);
         const auto random_point = [&] {
             return probe.at({std::uniform_int_distribution<int>(0, width - 1)(random),
@@ -429,10 +433,7 @@ TEST(PathRequests, ARequestRunsOnTheGridUnderItsStart) {
 TEST(PathSearch, RememberedSearchesAnswerAsNewOnesAcrossGridChanges) {
     std::mt19937 random(11);
     const int width = 16, depth = 12;
-    Drawing map(static_cast<std::size_t>(depth), std::string(static_cast<std::size_t>(width), '.'));
-    for (std::string& row : map) {
-        for (char& c : row) c = std::uniform_int_distribution<int>(0, 99)(random) < 25 ? '#' : '.';
-    }
+    const Drawing map = random_rooms(random, width, depth, 25);
     Grid fresh(map);
     fresh.system.remember_searches(false);
     Grid remembering(map);

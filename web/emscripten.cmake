@@ -28,10 +28,12 @@ include_directories(SYSTEM "${CMAKE_CURRENT_SOURCE_DIR}/web/compat")
 # endless recursion.
 target_compile_options(quillon_warnings INTERFACE -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
 
-# The download is most of a first launch: the smallest code, and the
-# allocator that is smallest.
-add_compile_options(-Oz)
-add_link_options(-Oz -sMALLOC=emmalloc)
+# The download is most of a first launch: the smallest code, optimised
+# across the whole program at the link (the registries' templates and the
+# JSON library fold together there: 1,274,036 bytes of wasm became 1,196,374),
+# and the allocator that is smallest.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto -sMALLOC=emmalloc)
 
 # The game throws and catches (broken content, refused input): the browser's
 # own exception handling is smaller and faster than the JavaScript emulation.

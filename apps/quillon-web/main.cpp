@@ -5,10 +5,9 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "engine/backends/web/web_bridge.h"
@@ -44,7 +43,14 @@ class WebGame {
   public:
     // `custom_level`: the file of a level to play as a custom level (the
     // page writes the one its link carries there); none: the start scene.
-    explicit WebGame(const std::optional<std::string>& custom_level) : trace_writer_(trace_) {
+    // The trace is kept in a string and the log goes to stderr through C
+    // stdio: no stream in the page, so that the locale machinery behind the
+    // streams stays out of its download.
+    explicit WebGame(const std::optional<std::string>& custom_level)
+        : trace_writer_([this](std::string_view line) {
+              trace_.append(line);
+              trace_ += '\n';
+          }) {
         engine::WorldOptions options;
         options.content_dir = "/content";
         options.screen_size = Quillon::kGameScreen;
@@ -58,10 +64,15 @@ class WebGame {
             });
         app_ = std::make_unique<Quillon::GameApp>(std::move(options), [](engine::World& world) {
             world.log().add_sink([](engine::LogLevel level, std::string_view line) {
-                if (level != engine::LogLevel::Info) std::cerr << "quillon: " << line << '\n';
+                if (level != engine::LogLevel::Info)
+                    std::fprintf(stderr, "quillon: %.*s\n", static_cast<int>(line.size()), line.data());
             });
         });
         world_ = &app_->world();
+        // The page fetches the menu's and each level's content when it is
+        // first wanted: a load waits at the gate until it has arrived.
+        world_->set_scene_gate(
+            [](std::string_view scene) { return quillon_content_ready(std::string(scene).c_str()) != 0; });
         Quillon::GameApp::StartHooks hooks;
         hooks.after_load = [this] { watcher_.observe(*world_, trace_writer_); };
         if (custom_level) {
@@ -102,10 +113,7 @@ class WebGame {
         last_ = -1.0;
     }
 
-    const std::string& trace() {
-        trace_text_ = trace_.str();
-        return trace_text_;
-    }
+    const std::string& trace() const { return trace_; }
 
     // The scene, the level's state (won, failed, idle: waiting for the
     // player, playing; none outside a level), the hero's power, the saved
@@ -113,6 +121,9 @@ class WebGame {
     const std::string& state() {
         Json state{
             {"scene", world_->scene_name()}, {"clock", world_->clock().time()}, {"resting", app_->resting()}};
+        // The scene whose load waits for its content to arrive.
+        const std::optional<std::string>& waiting = world_->scene_waiting();
+        state["waiting"] = waiting ? Json(*waiting) : Json(nullptr);
         const Quillon::GameController* level = Quillon::GameController::instance.get();
         if (level == nullptr) {
             state["level"] = nullptr;
@@ -151,6 +162,19 @@ class WebGame {
         }
         point_text_ = point.dump();
         return point_text_;
+    }
+
+    // Whether a tap at the middle of the shown object at `path` reaches a
+    // button of that object now: false while it is hidden or still coming
+    // in (the start screen's button takes taps once its entrance is played).
+    bool answers(const std::string& path) {
+        const engine::SceneObject* object = world_->find(path);
+        if (object == nullptr) return false;
+        const engine::ScreenLayout layout = app_->pointer().layout();
+        const std::optional<engine::Vec2> at = engine::ui_centre_of(*world_, layout, *object);
+        if (!at) return false;
+        const engine::Button* button = engine::button_at(*world_, layout, *at);
+        return button != nullptr && &button->object() == object;
     }
 
     // Where the interface and the world are on the canvas: the game
@@ -193,21 +217,19 @@ class WebGame {
     // A page left open for hours must not grow without end: past the bound
     // the older half of the trace is dropped, whole lines at a time.
     void keep_trace_bounded() {
-        if (trace_.tellp() < static_cast<std::streamoff>(kTraceBytes)) return;
-        const std::string text = trace_.str();
-        const std::size_t cut = text.find('\n', text.size() / 2);
-        trace_.str(cut == std::string::npos ? std::string() : text.substr(cut + 1));
-        trace_.seekp(0, std::ios::end);
+        if (trace_.size() < kTraceBytes) return;
+        const std::size_t cut = trace_.find('\n', trace_.size() / 2);
+        trace_.erase(0, cut == std::string::npos ? trace_.size() : cut + 1);
     }
 
-    std::ostringstream trace_;
+    std::string trace_;
     Quillon::TraceWriter trace_writer_;
     Quillon::WorldWatcher watcher_;
     engine::WebPlatform platform_;
     std::unique_ptr<Quillon::GameApp> app_;
     engine::World* world_ = nullptr;  // the app's
     double last_ = -1.0;
-    std::string trace_text_, state_text_, point_text_, layout_text_;
+    std::string state_text_, point_text_, layout_text_;
 };
 
 // The page's one game: its entry points below are the exports the page calls.
@@ -243,6 +265,10 @@ EMSCRIPTEN_KEEPALIVE const char* quillon_web_state() {
     return game != nullptr ? game->state().c_str() : "null";
 }
 
+EMSCRIPTEN_KEEPALIVE int quillon_web_answers(const char* path) {
+    return game != nullptr && game->answers(path) ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const char* quillon_web_layout() {
     return game != nullptr ? game->layout().c_str() : "null";
 }
@@ -260,7 +286,7 @@ int main(int argc, char** argv) {
     try {
         game = new WebGame(custom_level);  // lives as long as the page
     } catch (const std::exception& e) {
-        std::cerr << "quillon: the game cannot start: " << e.what() << '\n';
+        std::fprintf(stderr, "quillon: the game cannot start: %s\n", e.what());
         return 2;
     }
     quillon_input_attach();

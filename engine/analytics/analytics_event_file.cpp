@@ -1,14 +1,23 @@
 #include "engine/analytics/analytics_event_file.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 
 #include "engine/ads/ad_identifiers.h"
+#include "engine/core/file_text.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/prefs/atomic_file.h"
 
 namespace engine {
+
+namespace {
+// C stdio rather than file streams, which bring the locale machinery along.
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+File open_file(const std::filesystem::path& path, const char* mode) {
+    return File(std::fopen(path.c_str(), mode), std::fclose);
+}
+}  // namespace
 
 void AnalyticsEventFile::open(std::filesystem::path path) {
     if (path.empty()) {
@@ -21,12 +30,10 @@ void AnalyticsEventFile::open(std::filesystem::path path) {
 }
 
 bool AnalyticsEventFile::ends_mid_line() const {
-    std::ifstream in(*path_, std::ios::binary | std::ios::ate);
-    if (!in || in.tellg() <= 0) return false;
-    in.seekg(-1, std::ios::end);
-    char last = '\n';
-    in.get(last);
-    return last != '\n';
+    const File in = open_file(*path_, "rb");
+    if (!in || std::fseek(in.get(), -1, SEEK_END) != 0) return false;
+    const int last = std::fgetc(in.get());
+    return last != EOF && last != '\n';
 }
 
 void AnalyticsEventFile::append(std::string_view line) {
@@ -37,13 +44,14 @@ void AnalyticsEventFile::append(std::string_view line) {
     // it first, so that the first event of this run gets a line of its own.
     const bool torn = !tail_checked_ && ends_mid_line();
     tail_checked_ = true;
-    std::ofstream out(*path_, std::ios::binary | std::ios::app);
-    if (out) {
-        if (torn) out << '\n';
-        out << line << '\n';
-        out.flush();
+    const File out = open_file(*path_, "ab");
+    bool written = out != nullptr;
+    if (written) {
+        if (torn) written = std::fputc('\n', out.get()) != EOF;
+        written = written && std::fwrite(line.data(), 1, line.size(), out.get()) == line.size() &&
+                  std::fputc('\n', out.get()) != EOF && std::fflush(out.get()) == 0;
     }
-    if (!out && !failure_reported_) {
+    if (!written && !failure_reported_) {
         failure_reported_ = true;
         log_.warning("analytics: cannot append to " + path_->string() + "; events are kept in memory only");
     }
@@ -68,10 +76,8 @@ std::string trimmed_line(const std::string& text) {
 
 std::string load_or_make_device_id(const std::optional<std::filesystem::path>& file, Log& log) {
     if (!file) return fresh_device_id();
-    if (std::ifstream in(*file, std::ios::binary); in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string stored = trimmed_line(text.str());
+    if (const FileText read = read_file_text(*file); read.text) {
+        std::string stored = trimmed_line(*read.text);
         if (is_hex_digits(stored, 32, false)) return stored;
         log.warning("analytics: the stored device id is not one; making a new one");
     }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
-#include <sstream>
 
 #include "engine/json/parse_text.h"
 #include "engine/json/place.h"
@@ -13,13 +12,8 @@
 namespace engine {
 namespace {
 
+using json::number_text;
 using json::Place;
-
-std::string number_text(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 // A number above zero, up to `max`.
 double read_positive(const Place& place, double max) {
@@ -170,9 +164,14 @@ struct Track {
 void sequence_track(const Track& track, const Place& notes, double beat_seconds,
                     std::vector<SynthNote>& score) {
     if (!notes.json().is_string()) notes.fail("expected a text of notes");
-    std::istringstream tokens(notes.get<std::string>());
+    const std::string text = notes.get<std::string>();
     std::vector<std::string> sequence;
-    for (std::string token; tokens >> token;) sequence.push_back(token);
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
+    for (std::size_t at = text.find_first_not_of(kSpace); at != std::string::npos;) {
+        const std::size_t end = text.find_first_of(kSpace, at);
+        sequence.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? end : text.find_first_not_of(kSpace, end);
+    }
     if (sequence.empty()) notes.fail("no notes");
 
     const double transpose = std::exp2(track.transpose / 12.0);

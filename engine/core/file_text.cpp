@@ -1,7 +1,7 @@
 #include "engine/core/file_text.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <memory>
 
 namespace engine {
 
@@ -12,12 +12,15 @@ FileText read_file_text(const std::filesystem::path& path) {
     // An open stream on a folder reads as an empty text on some systems.
     if (status.type() == std::filesystem::file_type::directory)
         return {std::nullopt, "is a folder, not a file"};
-    std::ifstream in(path, std::ios::binary);
+    // C stdio rather than a file stream: the streams bring the whole locale
+    // machinery with them, a good part of the web page's download.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!in) return {std::nullopt, "cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {std::nullopt, "cannot be read"};
-    return {text.str(), {}};
+    std::string text;
+    char block[16384];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;) text.append(block, got);
+    if (std::ferror(in.get())) return {std::nullopt, "cannot be read"};
+    return {std::move(text), {}};
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/core/resources.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/core/file_text.h"
 
 namespace engine {
 
@@ -18,11 +17,7 @@ bool stays_inside(std::string_view relative) {
 
 std::optional<std::string> Resources::read_text(std::string_view relative) const {
     if (!stays_inside(relative)) return std::nullopt;
-    std::ifstream in(path_of(relative), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return read_file_text(path_of(relative)).text;
 }
 
 bool Resources::exists(std::string_view relative) const {

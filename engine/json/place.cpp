@@ -1,16 +1,17 @@
 #include "engine/json/place.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cstdio>
 
 namespace engine::json {
-namespace {
 
 std::string number_text(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
+
+namespace {
 
 bool is_listed(std::string_view name, std::span<const std::string_view> known) {
     return std::find(known.begin(), known.end(), name) != known.end();

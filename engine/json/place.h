@@ -17,6 +17,9 @@
 
 namespace engine::json {
 
+// A number as messages write it: six significant digits, as printf's %g.
+std::string number_text(double value);
+
 // A cursor over one value of a JSON document that knows where it stands:
 // the document's file and the path from its root. Every getter that meets
 // a value it cannot take throws a ReadError that says where and what,

@@ -18,10 +18,10 @@ namespace engine {
 // is the nearest one along the grid, and one search serves any number of
 // goals (Dijkstra would give the same answer after visiting more nodes).
 //
-// Most requests in a level are short and meet no wall: before searching, the
-// route A* would take in the open (the diagonal steps first, then the side
-// steps) is walked on the links, and when every step of it is a move the
-// grid allows, that is the answer. Its cost is the octile distance, which no
+// Many requests meet no wall (a chaser that has come round it): before
+// searching, the route A* would take in the open (the diagonal steps first,
+// then the side steps) is walked on the links, and when every step of it is
+// a move the grid allows, that is the answer. Its cost is the octile distance, which no
 // route can beat, and it is the very route the search would have found (see
 // the search below), so a follower walks it as before.
 //

@@ -148,6 +148,13 @@ std::uint64_t PathfindingSystem::expanded_nodes() const {
     return total;
 }
 
+void PathfindingSystem::forget_searches() {
+    for (Entry& e : entries_) {
+        e.remembered.clear();
+        e.next_slot = 0;
+    }
+}
+
 std::uint64_t PathfindingSystem::straight_answers() const {
     std::uint64_t total = 0;
     for (const Entry& e : entries_) total += e.search.straight_answers();

@@ -78,6 +78,9 @@ class PathfindingSystem : public WorldService {
     // step and stays several steps in one node, while the one it chases
     // does too. The benchmarks turn it off to time the searches.
     void remember_searches(bool on) { remember_ = on; }
+    // Forgets the remembered searches (the benchmark starts each replay of
+    // a play afresh, as the play started).
+    void forget_searches();
 
   private:
     // A search's answer: the nodes' centres and the goal reached.

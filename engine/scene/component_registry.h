@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -22,13 +22,16 @@ namespace engine {
 // whose settings sit behind setters register a field listing of their own.
 class ComponentRegistry : public WorldService {
   public:
+    // Plain functions, not std::function: one of these per component type
+    // would otherwise bring a wrapper class with its copy, destroy and
+    // type-query members, which is a good part of the page's code.
     struct Entry {
         std::string name;
         std::type_index type;
-        std::function<Component&(SceneObject&)> add;
-        std::function<void(FieldReader&, Component&)> read_fields;
+        Component& (*add)(SceneObject&);
+        void (*read_fields)(FieldReader&, Component&);
         // The first component of this type (or derived from it) on the object.
-        std::function<Component*(const SceneObject&)> find;
+        Component* (*find)(const SceneObject&);
     };
 
     explicit ComponentRegistry(World& world);
@@ -41,14 +44,17 @@ class ComponentRegistry : public WorldService {
                          });
     }
 
-    // `list_fields(FieldReader&, T&)` names the fields, as visit_fields would.
+    // `list_fields(FieldReader&, T&)` names the fields, as visit_fields would;
+    // it captures nothing.
     template <class T, class ListFields>
-    void register_type(std::string name, ListFields list_fields) {
+    void register_type(std::string name, ListFields) {
         static_assert(std::is_base_of_v<Component, T>);
+        static_assert(std::is_empty_v<ListFields> && std::is_default_constructible_v<ListFields>,
+                      "a field listing captures nothing");
         Entry entry{std::move(name), std::type_index(typeid(T)),
                     [](SceneObject& object) -> Component& { return object.add_component<T>(); },
-                    [list_fields](FieldReader& reader, Component& component) {
-                        list_fields(reader, static_cast<T&>(component));
+                    [](FieldReader& reader, Component& component) {
+                        ListFields{}(reader, static_cast<T&>(component));
                     },
                     [](const SceneObject& object) -> Component* { return object.get_component<T>(); }};
         add(std::move(entry));

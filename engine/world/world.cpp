@@ -341,6 +341,14 @@ Camera* World::main_camera() const {
 // ---- Scenes ----------------------------------------------------------------
 
 void World::load_scene(std::string_view name) {
+    // A level's file may not have arrived yet, and is what resolves it: the
+    // name waits until the gate lets it through.
+    waiting_scene_.reset();
+    if (scene_gate_ && !scene_gate_(name)) {
+        requested_scene_.reset();
+        waiting_scene_ = std::string(name);
+        return;
+    }
     if (auto index = scenes_.resolve(name)) {
         requested_scene_ = *index;
     } else {
@@ -351,6 +359,12 @@ void World::load_scene(std::string_view name) {
 void World::load_scene(int build_index) {
     if (build_index < 0 || build_index >= scenes_.size()) {
         log_.error("no scene with build index " + std::to_string(build_index));
+        return;
+    }
+    waiting_scene_.reset();
+    if (scene_gate_ && !scene_gate_(scenes_.name_of(build_index))) {
+        requested_scene_.reset();
+        waiting_scene_ = scenes_.name_of(build_index);
         return;
     }
     requested_scene_ = build_index;
@@ -366,6 +380,7 @@ void World::load_scene_now(std::string_view name) {
 
 void World::perform_scene_load(int index) {
     requested_scene_.reset();
+    waiting_scene_.reset();
     auto roots = roots_;
     for (const ObjectRef& r : roots) {
         SceneObject* o = r.get();
@@ -447,6 +462,10 @@ void World::run_frame(float real_seconds) {
     tweens_->advance(clock_.delta_);
     run_hook(animators_, [](Component& c) { c.animate(); });
     flush_destroys();
+    if (waiting_scene_ && scene_gate_(*waiting_scene_)) {
+        const std::string name = std::move(*waiting_scene_);
+        load_scene(name);
+    }
     if (requested_scene_) perform_scene_load(*requested_scene_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +125,15 @@ class World {
     void load_scene_now(std::string_view name);
     const std::string& scene_name() const { return scene_name_; }
     int scene_index() const { return scene_index_; }
+    // Whether a scene's content is at hand. A front end whose content comes
+    // over the network (the web page) answers false until it has arrived,
+    // and fetches it meanwhile: a load asked for waits, the current scene
+    // plays on, and the gate is asked again at the end of every frame. With
+    // no gate (the desktop, the headless runs) every content is at hand.
+    using SceneGate = std::function<bool(std::string_view scene)>;
+    void set_scene_gate(SceneGate gate) { scene_gate_ = std::move(gate); }
+    // The scene whose load waits for its content, if any.
+    const std::optional<std::string>& scene_waiting() const { return waiting_scene_; }
     std::uint64_t scene_loads() const { return scene_loads_; }
 
     // ---- The frame --------------------------------------------------------
@@ -199,6 +209,8 @@ class World {
 
     SceneRegistry scenes_;
     std::optional<int> requested_scene_;
+    SceneGate scene_gate_;
+    std::optional<std::string> waiting_scene_;
     std::string scene_name_;
     int scene_index_ = -1;
     std::uint64_t scene_loads_ = 0;

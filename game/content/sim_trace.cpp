@@ -17,12 +17,14 @@ namespace Quillon {
 
 using engine::json::Json;
 
+TraceWriter::TraceWriter(std::ostream& out) : sink_([&out](std::string_view line) { out << line << '\n'; }) {}
+
 void TraceWriter::write(double t, const Json& line) {
     Json out{{"t", std::round(t * 1000.0) / 1000.0}};
     for (const auto& [key, value] : line.items()) out[key] = value;
     // A log line may quote the bytes of a broken file, which need not be
     // UTF-8: those are written as U+FFFD rather than ending the run.
-    out_ << out.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+    sink_(out.dump(-1, ' ', false, Json::error_handler_t::replace));
     // The log, the advertising record, analytics events and the traced
     // animations and random picks are nothing a player sees or hears (a
     // figure standing idle turns at random every second); an advert on the

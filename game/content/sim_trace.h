@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/json/record.h"
@@ -19,7 +22,10 @@ class LineController;
 // millisecond) and "type" first.
 class TraceWriter {
   public:
-    explicit TraceWriter(std::ostream& out) : out_(out) {}
+    explicit TraceWriter(std::ostream& out);
+    // Each line, without its end, to `sink`: the web page keeps its trace in
+    // a string, and so needs no stream (nor the locale machinery behind one).
+    explicit TraceWriter(std::function<void(std::string_view line)> sink) : sink_(std::move(sink)) {}
     // `line` holds "type" and the rest; its time is added in front.
     void write(double t, const engine::json::Json& line);
     // Lines written so far that tell of play (all but log, ad, analytics,
@@ -27,7 +33,7 @@ class TraceWriter {
     std::uint64_t play_lines() const { return play_lines_; }
 
   private:
-    std::ostream& out_;
+    std::function<void(std::string_view line)> sink_;
     std::uint64_t play_lines_ = 0;
 };
 

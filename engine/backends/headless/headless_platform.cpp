@@ -1,7 +1,7 @@
 #include "engine/backends/headless/headless_platform.h"
 
 #include <algorithm>
-#include <iostream>
+#include <cstdio>
 
 #include "engine/audio/audio_device.h"
 #include "engine/prefs/file_preference_store.h"
@@ -97,7 +97,9 @@ void HeadlessPlatform::cannot_serve(const std::string& what) {
     if (log_ != nullptr) {
         log_->warning(line);
     } else {
-        std::cerr << line << '\n';
+        // C stdio: a stream here would bring the iostreams into every
+        // program built on the engine, the web page among them.
+        std::fprintf(stderr, "%s\n", line.c_str());
     }
 }
 

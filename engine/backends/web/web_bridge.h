@@ -39,6 +39,10 @@ void quillon_audio_stop_music();
 // export) and lets the first tap or key start the sound.
 void quillon_input_attach();
 
+// 1 when the content `scene` needs is in the file system, else 0 (and the
+// page fetches it): the world's scene gate.
+int quillon_content_ready(const char* scene);
+
 // localStorage. get: a copy to free() (null when there is no such entry);
 // set: 1 when stored, 0 when the browser refused it.
 char* quillon_storage_get(const char* key);

@@ -66,6 +66,14 @@ mergeInto(LibraryManager.library, {
       try {
         bytes = FS.readFile('/content/sprites/' + name + '.svg');
       } catch (e) {
+        // Its pack may still be on its way (the page fetches the content in
+        // packs): the picture is asked for and tried again once it is in.
+        const content = Module['quillonContent'];
+        const coming = content ? content.sprite(name) : null;
+        if (coming) {
+          coming.then(() => QuillonPage.pictures.delete(name), () => QuillonPage.pictures.delete(name));
+          return entry;
+        }
         entry.state = 'broken';
         console.warn('quillon: no sprite file for "' + name + '"');
         return entry;
@@ -418,6 +426,14 @@ mergeInto(LibraryManager.library, {
     // A hidden page rests: its clock stands and its sound is suspended.
     document.addEventListener('visibilitychange', () => QuillonPage.setRest('hidden', document.hidden));
     if (document.hidden) QuillonPage.setRest('hidden', true);
+  },
+
+  // Whether the content of a scene is in the file system; when it is not,
+  // the page's loader fetches it (and shows that it does) and says yes once
+  // it has been written. A page without the loader has all its content.
+  quillon_content_ready: function (scene) {
+    const content = Module['quillonContent'];
+    return !content || content.ready(UTF8ToString(scene)) ? 1 : 0;
   },
 
   quillon_storage_get: function (key) {
