@@ -50,6 +50,8 @@ test('a level in the link is won by touches and leaves the saved record as it wa
   await page.goto(`${site.origin}/index.html${level_fragment(fixture('two_guards.json'))}`);
   await until(page, 'the custom level', () => window.quillon.ready && window.quillon.state().scene === 'custom_level');
   assert.equal(await settle(page), 'idle');
+  // Its season's pictures came with it: the painter never had to wait for one.
+  assert.deepEqual(await page.evaluate(() => (Module.quillonContent ? Module.quillonContent.missed : [])), []);
   await tap(page, 'map/scout');
   assert.equal(await settle(page), 'idle');
   await tap(page, 'map/keep');
