@@ -56,8 +56,12 @@ bench:
 # The game in a web page (docs/web.md): build/web/, staged for serving
 # (hashed names, service worker, icons, precompressed copies), served by
 # `make serve` (HOST=127.0.0.1, PORT=8080), tested in Chromium by `make web-test`.
+# The page is built into an empty folder: staging renames the build's files,
+# so they are written again anyway, and no file of an older build is left
+# for the service worker to keep.
 web:
 	tools/setup.sh web
+	rm -rf build/web
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build/web-cmake -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 		-DQUILLON_WEB_PAGE_DIR=$(CURDIR)/build/web
 	NODE_PATH=/usr/share/nodejs cmake --build build/web-cmake -j4

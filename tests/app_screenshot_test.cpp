@@ -61,6 +61,34 @@ TEST_F(AppScreenshot, ALevelIsDrawnWithoutADisplayAtTheWindowSize) {
         << "the bars beside the portrait game have one colour";
 }
 
+// A phone taller than 9:16, and one with a notch and a home bar: the world
+// is drawn to every corner (no bar's black), and the insets move the
+// interface, not the world's edges.
+TEST_F(AppScreenshot, ATallOrInsetScreenIsFilledToItsCorners) {
+    auto bright = [](std::uint32_t argb) {
+        return ((argb >> 16) & 255u) + ((argb >> 8) & 255u) + (argb & 255u);
+    };
+    auto corners = [](const Picture& p) {
+        const std::size_t w = static_cast<std::size_t>(p.width), h = static_cast<std::size_t>(p.height);
+        return std::vector<std::uint32_t>{p.pixels[0], p.pixels[w - 1], p.pixels[(h - 1) * w],
+                                          p.pixels[h * w - 1]};
+    };
+    ASSERT_EQ(run_app({"--level", "map_0_0", "--prefs", prefs(), "--size", "390x844", "--screenshot",
+                       file("tall.png"), "--after", "1"}),
+              0);
+    ASSERT_EQ(run_app({"--level", "map_0_0", "--prefs", prefs(), "--size", "390x844", "--safe-insets",
+                       "47,0,34,0", "--screenshot", file("notch.png"), "--after", "1"}),
+              0);
+    const Picture tall = read_png(file("tall.png"));
+    const Picture notch = read_png(file("notch.png"));
+    for (const Picture* p : {&tall, &notch}) {
+        for (const std::uint32_t corner : corners(*p)) EXPECT_GT(bright(corner), 90u) << std::hex << corner;
+    }
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < tall.pixels.size(); ++i) differing += tall.pixels[i] != notch.pixels[i];
+    EXPECT_GT(differing, tall.pixels.size() / 100) << "the insets move the interface";
+}
+
 TEST_F(AppScreenshot, TheStartScreenIsNotTheLevel) {
     ASSERT_EQ(run_app({"--prefs", prefs(), "--screenshot", file("start.png"), "--after", "1"}), 0);
     ASSERT_EQ(run_app({"--level", "map_0_0", "--prefs", prefs(), "--screenshot", file("level.png"), "--after",
@@ -88,6 +116,8 @@ TEST_F(AppScreenshot, FaultsEndWithTheirOwnStatus) {
         {{"--after", "2"}, 1},                 // no --screenshot
         {{"--ads", "sometimes"}, 1},
         {{"--size", "10x10"}, 1},
+        {{"--safe-insets", "1,2,3", "--screenshot", file("x.png"), "--after", "0"}, 1},
+        {{"--safe-insets", "10,0,10,0"}, 1},  // no --screenshot
         {{"--seed", "-3"}, 1},
         {{"--seed", "18446744073709551616"}, 1},
         {{"--level", "map_0_999", "--prefs", prefs(), "--screenshot", file("x.png"), "--after", "0"}, 2},

@@ -34,7 +34,7 @@ from pathlib import Path
 PWA = Path(__file__).resolve().parent / "pwa"
 MARKER = "<!-- quillon:assets -->"
 UNHASHED = {"manifest.webmanifest", "sw.js"}
-HASHED = re.compile(r"^(?P<stem>.+)\.(?P<hash>[0-9a-f]{10})(?P<ext>\.[^.]+)$")
+HASHED = re.compile(r"^(?P<stem>.+?)\.(?P<hash>[0-9a-f]{10})(?P<ext>\.[^.]+)?$")
 COMPRESSED = (".br", ".gz")
 
 NAME = "千力小骑士"
@@ -117,7 +117,7 @@ def clear_own_output(folder):
         match = HASHED.match(path.name)
         if not path.is_file() or not match or digest(path.read_bytes()) != match["hash"]:
             continue
-        logical = path.with_name(match["stem"] + match["ext"])
+        logical = path.with_name(match["stem"] + (match["ext"] or ""))
         if logical.exists():
             path.unlink()
         else:
@@ -175,7 +175,7 @@ def inject(folder, assets):
             # A name an earlier staging hashed stands for its logical name.
             earlier = HASHED.match(name.rsplit("/", 1)[-1])
             if earlier:
-                name = name[: -len(earlier[0])] + earlier["stem"] + earlier["ext"]
+                name = name[: -len(earlier[0])] + earlier["stem"] + (earlier["ext"] or "")
             logical = os.path.normpath(name if base == "." else f"{base}/{name}")
             if logical not in assets:
                 return match[0]

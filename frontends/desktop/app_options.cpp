@@ -37,6 +37,30 @@ std::unique_ptr<Quillon::CommandLine> app_command_line(AppOptions& options) {
            },
            "the window in screen points, the screenshot in pixels (default 540x960)")
         ->type_name("WxH");
+    CLI::Option* insets =
+        app.add_option_function<std::string>(
+               "--safe-insets",
+               [&options](const std::string& text) {
+                   std::array<int, 4> sides{};
+                   std::size_t from = 0;
+                   for (std::size_t i = 0; i < sides.size(); ++i) {
+                       const std::size_t comma = text.find(',', from);
+                       const bool last = i + 1 == sides.size();
+                       if (last != (comma == std::string::npos))
+                           throw CLI::ValidationError("--safe-insets",
+                                                      "\"" + text + "\" is not TOP,RIGHT,BOTTOM,LEFT");
+                       const auto side = Quillon::read_whole_number(text.substr(from, comma - from));
+                       if (!side || *side > 4096)
+                           throw CLI::ValidationError("--safe-insets",
+                                                      "\"" + text + "\" is not TOP,RIGHT,BOTTOM,LEFT");
+                       sides[i] = static_cast<int>(*side);
+                       from = comma + 1;
+                   }
+                   options.safe_insets = sides;
+               },
+               "the screenshot's safe-area insets in pixels (a notch, a home bar): the interface keeps\n"
+               "inside them, the world fills them")
+            ->type_name("T,R,B,L");
     CLI::Option* screenshot =
         app.add_option_function<std::string>(
                "--screenshot", [&options](const std::string& file) { options.screenshot = file; },
@@ -54,6 +78,7 @@ std::unique_ptr<Quillon::CommandLine> app_command_line(AppOptions& options) {
     screenshot->needs(after);
     after->needs(screenshot);
     script->needs(screenshot);
+    insets->needs(screenshot);
     report->excludes(screenshot);
     return line;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,9 @@ struct AppOptions {
     std::optional<double> report_frames;
     int width = 540;  // the window, in screen points (the screenshot, in pixels)
     int height = 960;
+    // The screenshot's safe-area insets in its pixels (top, right, bottom,
+    // left): a notch and a home bar, as a phone's page would report them.
+    std::array<int, 4> safe_insets{};
 };
 
 // `arguments` without the program name. Quillon::CommandLineError on a

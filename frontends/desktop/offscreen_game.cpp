@@ -35,6 +35,9 @@ OffscreenGame::OffscreenGame(AppOptions options, engine::Vec2 window)
     : window_(window), app_(launch_game(seeded(options), nullptr)) {
     started_ = app_->world().clock().time();
     app_->pointer().set_window_size(window_);
+    const std::array<int, 4>& i = options.safe_insets;
+    app_->pointer().set_safe_insets({static_cast<float>(i[0]), static_cast<float>(i[1]),
+                                     static_cast<float>(i[2]), static_cast<float>(i[3])});
 }
 
 double OffscreenGame::seconds() const {

@@ -14,11 +14,14 @@
 //   the older caches.
 const BUILD = __BUILD__;
 const FILES = __FILES__;
-const CACHE = `quillon-${BUILD}`;
+const scope = new URL(self.registration.scope);
+// Caches are the origin's: named by the page's folder too, so that two
+// copies of the game on one site keep their own.
+const CACHES = `quillon ${scope.pathname} `;
+const CACHE = CACHES + BUILD;
 const HASHED = /\.[0-9a-f]{10}\.[^./]+$/;
 // A phone on a weak network: past this the kept copy is shown instead.
 const NETWORK_WAIT_MS = 4000;
-const scope = new URL(self.registration.scope);
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
@@ -35,7 +38,7 @@ self.addEventListener('activate', (event) => {
       // Without skipWaiting this runs only when no page of an older build is
       // left, so nothing reads the older caches any more.
       const names = await caches.keys();
-      await Promise.all(names.filter((n) => n.startsWith('quillon-') && n !== CACHE).map((n) => caches.delete(n)));
+      await Promise.all(names.filter((n) => n.startsWith(CACHES) && n !== CACHE).map((n) => caches.delete(n)));
       // The first visit's page too, so that the files it loads later (a
       // level's content) come through the cache.
       await self.clients.claim();
@@ -58,7 +61,8 @@ self.addEventListener('fetch', (event) => {
 });
 
 async function kept_first(event) {
-  const kept = await caches.match(event.request);
+  // The bytes are the same whatever the request's Accept-Encoding was.
+  const kept = await caches.match(event.request, { ignoreVary: true });
   if (kept) return kept;
   const response = await fetch(event.request);
   if (response.ok) {
@@ -72,7 +76,7 @@ async function network_first(request, name) {
   const network = fetch(request);
   network.catch(() => {}); // a failure after the kept copy was shown is no error
   const waited = new Promise((resolve) => setTimeout(resolve, NETWORK_WAIT_MS));
-  const kept = () => caches.open(CACHE).then((cache) => cache.match(name));
+  const kept = () => caches.open(CACHE).then((cache) => cache.match(name, { ignoreVary: true }));
   try {
     const first = await Promise.race([network, waited]);
     if (first) return first;

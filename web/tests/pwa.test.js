@@ -174,8 +174,8 @@ test('installable, and after the first visit the game starts and plays offline',
   assert.deepEqual(problems, []);
 });
 
-// The build's id, as its worker names its cache.
-const build_of = (folder) => `quillon-${JSON.parse(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8').match(/const BUILD = (".*?");/)[1])}`;
+// The cache the build's worker keeps it in (the page lies at the server's root).
+const build_of = (folder) => `quillon / ${JSON.parse(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8').match(/const BUILD = (".*?");/)[1])}`;
 
 test('a new build is picked up on the next visit while an open page of the old one keeps working', async () => {
   const { folder, server } = await serve_copy();
@@ -207,9 +207,20 @@ test('a new build is picked up on the next visit while an open page of the old o
   await first_frame(new_page);
   const new_assets = await assets_of(new_page);
   assert.notEqual(new_assets['quillon.js'], old_assets['quillon.js'], 'the new page runs the new script');
-  await eventually(new_page, "the new build's worker installed and waiting", () =>
-    navigator.serviceWorker.getRegistration().then((r) => r && r.waiting && r.waiting.state === 'installed'),
-  );
+  // The page asks for the new worker once it has loaded. Under the driver
+  // that asking now and then never comes back (also at density 1, on a
+  // loaded machine), so after 3 s the wait asks again every 2 s, as a
+  // browser's own periodic check would.
+  await eventually(new_page, "the new build's worker installed and waiting", async () => {
+    const r = await navigator.serviceWorker.getRegistration();
+    if (r.waiting && r.waiting.state === 'installed') return true;
+    if (window.quillonAskAgain === undefined) window.quillonAskAgain = performance.now() + 3000;
+    if (!r.installing && performance.now() > window.quillonAskAgain) {
+      window.quillonAskAgain = performance.now() + 2000;
+      r.update().catch(() => {});
+    }
+    return false;
+  });
   assert.deepEqual((await new_page.evaluate(() => caches.keys())).sort(), [first_build, second_build].sort(), 'both builds kept');
 
   // The open old page still has its files and plays on.

@@ -158,6 +158,21 @@ test('the world fills a tall phone to its corners and the buttons keep to the sa
   await context.close();
 });
 
+test('a desktop window too short for the 9:16 frame asks to grow and rests until it has', async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const page = await context.newPage();
+  await open(page, { with_insets: false });
+  const hint = page.locator('#quillon-turn');
+  assert.equal(await hint.isVisible(), false, 'a wide desktop page plays on');
+  await page.setViewportSize({ width: 1280, height: 300 });
+  await until(page, 'the rest', () => window.quillon.state().resting);
+  assert.match(await hint.innerText(), /窗口太矮了/);
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await until(page, 'the game back', () => !window.quillon.state().resting);
+  assert.equal(await hint.isVisible(), false);
+  await context.close();
+});
+
 // The game clock over `ms` of real time.
 async function clock_over(page, ms) {
   const before = (await page.evaluate(() => window.quillon.state())).clock;
@@ -182,7 +197,9 @@ test('a phone turned on its side shows the hint and rests until it is upright ag
   await page.setViewportSize({ width: phone.height, height: phone.width });
   await until(page, 'the rest', () => window.quillon.state().resting);
   assert.equal(await hint.isVisible(), true, 'the hint to turn the phone shows');
-  assert.match(await hint.innerText(), /竖/);
+  const words = await hint.innerText();
+  assert.match(words, /请把手机竖过来/);
+  assert.doesNotMatch(words, /窗口/, 'a phone is asked to turn, not a window to grow');
   await page.screenshot({ path: path.join(shots, 'phone-turned.png') });
   await until(page, 'the sound suspended', () => window.quillon.audio().context === 'suspended');
   assert.equal(await clock_over(page, 800), 0, 'the game clock stands');

@@ -28,6 +28,8 @@ function fixture() {
   fs.writeFileSync(path.join(folder, 'quillon.js'), 'console.log("the game");\n'.repeat(50));
   fs.mkdirSync(path.join(folder, 'packs'));
   fs.writeFileSync(path.join(folder, 'packs', 'map_0_0.pack'), Buffer.from(Array.from({ length: 3000 }, (_, i) => i % 7)));
+  // A build's own .gz file, with nothing of its name beside it: a file like any other.
+  fs.writeFileSync(path.join(folder, 'packs', 'notes.txt.gz'), zlib.gzipSync('notes'));
   return folder;
 }
 
@@ -42,6 +44,9 @@ function listing(folder) {
   return out;
 }
 
+// A compressed copy lies beside its file.
+const is_copy = (name, files) => /\.(br|gz)$/.test(name) && name.slice(0, -3) in files;
+
 const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 10);
 
 test('the stage script hashes, maps, compresses and writes the worker and manifest, the same every time', () => {
@@ -55,7 +60,7 @@ test('the stage script hashes, maps, compresses and writes the worker and manife
     const assets = JSON.parse(page.match(/window\.quillonAssets=(\{.*?\})<\/script>/)[1]);
 
     // The build's files under hashed names of their own bytes, in their folders.
-    for (const logical of ['quillon.js', 'packs/map_0_0.pack']) {
+    for (const logical of ['quillon.js', 'packs/map_0_0.pack', 'packs/notes.txt.gz']) {
       const hashed = assets[logical];
       const stem = logical.replace(/\.[^.]+$/, '');
       assert.equal(hashed, `${stem}.${sha(original[logical])}${path.extname(logical)}`);
@@ -80,13 +85,13 @@ test('the stage script hashes, maps, compresses and writes the worker and manife
     // The worker keeps every file of the build but itself and the compressed copies.
     const worker = files['sw.js'].toString();
     const kept = JSON.parse(worker.match(/const FILES = (\[[\s\S]*?\]);/)[1]);
-    const expected = Object.keys(files).filter((n) => n !== 'sw.js' && !/\.(br|gz)$/.test(n));
+    const expected = Object.keys(files).filter((n) => n !== 'sw.js' && !is_copy(n, files));
     assert.deepEqual([...kept].sort(), expected.sort());
     assert.doesNotMatch(worker, /__BUILD__|__FILES__/);
 
     // A brotli and a gzip copy beside every file, each decoding to it.
     for (const [name, bytes] of Object.entries(files)) {
-      if (/\.(br|gz)$/.test(name)) continue;
+      if (is_copy(name, files)) continue;
       assert.ok(zlib.brotliDecompressSync(files[`${name}.br`]).equals(bytes), `${name}.br`);
       assert.ok(zlib.gunzipSync(files[`${name}.gz`]).equals(bytes), `${name}.gz`);
     }
