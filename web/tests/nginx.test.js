@@ -37,7 +37,7 @@ after(async () => {
 // The files to ask for: [name, Content-Type, Cache-Control].
 function files() {
   // The game's own packaged content (the editor's files lie in editor/).
-  const content = Object.keys(assets).find((name) => /\.data$/.test(name) && !name.includes('/'));
+  const content = Object.keys(assets).find((name) => /^content\/.*\.pack$/.test(name) || name === 'quillon.data');
   assert.ok(content, `a content file among ${Object.keys(assets)}`);
   return [
     [assets['quillon.wasm'], 'application/wasm', forever],
