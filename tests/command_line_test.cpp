@@ -81,6 +81,20 @@ std::vector<Program> programs() {
     return all;
 }
 
+// --level-file names the custom level to play, and goes with no other target.
+TEST(CommandLine, aLevelFileIsReadAndTakesTheTargetsPlace) {
+    EXPECT_EQ(Quillon::parse_sim_arguments({"--level-file", "mine.json"}).level_file,
+              std::filesystem::path("mine.json"));
+    EXPECT_FALSE(Quillon::parse_sim_arguments({"map_0_1"}).level_file.has_value());
+    EXPECT_THROW(Quillon::parse_sim_arguments({"--level-file", "mine.json", "map_0_1"}), Quillon::RunError);
+#ifdef QUILLON_APP_PATH
+    EXPECT_EQ(quillon_app::parse_app_arguments({"--level-file", "mine.json"}).level_file,
+              std::filesystem::path("mine.json"));
+    EXPECT_THROW(quillon_app::parse_app_arguments({"--level-file", "mine.json", "--level", "map_0_1"}),
+                 Quillon::CommandLineError);
+#endif
+}
+
 TEST(CommandLine, theSharedOptionsReadAndRefuseAlikeInTheRunnerAndTheApp) {
     constexpr std::uint64_t kLargest = 18446744073709551615u;
     struct Case {
@@ -168,12 +182,12 @@ TEST(CommandLine, helpListsEveryOptionOfTheProgram) {
          },
          {"Usage: quillon-sim", "--seed N", "--prefs DIR", "--content DIR", "--ads MODE", "--store MODE",
           "--script FILE", "--solution", "--until won|failed|idle", "--max-seconds SECONDS",
-          "SCENE_OR_LEVEL_FILE", "no-reward", "cancelled"}},
+          "SCENE_OR_LEVEL_FILE", "--level-file PATH", "no-reward", "cancelled"}},
     };
 #ifdef QUILLON_APP_PATH
     cases.push_back({[] { quillon_app::parse_app_arguments({"-h"}); },
-                     {"Usage: quillon", "--level NAME", "--prefs DIR", "--seed N", "--ads MODE",
-                      "--content DIR", "--size WxH", "--screenshot FILE.png", "--after SECONDS",
+                     {"Usage: quillon", "--level NAME", "--level-file PATH", "--prefs DIR", "--seed N",
+                      "--ads MODE", "--content DIR", "--size WxH", "--screenshot FILE.png", "--after SECONDS",
                       "--script FILE", "--report-frames SECONDS"}});
 #endif
     for (const Case& c : cases) {

@@ -41,10 +41,12 @@ constexpr std::size_t kTraceBytes = 4u << 20;
 // what was shown, heard, loaded and saved, as the headless runner writes it.
 class WebGame {
   public:
+    // `custom_level`: the file of a level to play as a custom level (the
+    // page writes the one its link carries there); none: the start scene.
     // The trace is kept in a string and the log goes to stderr through C
     // stdio: no stream in the page, so that the locale machinery behind the
     // streams stays out of its download.
-    WebGame()
+    explicit WebGame(const std::optional<std::string>& custom_level)
         : trace_writer_([this](std::string_view line) {
               trace_.append(line);
               trace_ += '\n';
@@ -73,7 +75,14 @@ class WebGame {
             [](std::string_view scene) { return quillon_content_ready(std::string(scene).c_str()) != 0; });
         Quillon::GameApp::StartHooks hooks;
         hooks.after_load = [this] { watcher_.observe(*world_, trace_writer_); };
-        app_->start({}, hooks);
+        if (custom_level) {
+            // A refused level stops the page with the checker's message, as
+            // a broken content folder would.
+            app_->start_custom_level(Quillon::read_custom_level_file(*custom_level), "the level in the link",
+                                     hooks);
+        } else {
+            app_->start({}, hooks);
+        }
     }
 
     void frame() {
@@ -269,9 +278,13 @@ EMSCRIPTEN_KEEPALIVE const char* quillon_web_screen_point(const char* path) {
 }
 }
 
-int main() {
+int main(int argc, char** argv) {
+    // The page passes "--level-file FILE" for a level carried in its link.
+    std::optional<std::string> custom_level;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--level-file") custom_level = argv[i + 1];
     try {
-        game = new WebGame();  // lives as long as the page
+        game = new WebGame(custom_level);  // lives as long as the page
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quillon: the game cannot start: %s\n", e.what());
         return 2;

@@ -14,7 +14,8 @@ std::unique_ptr<Quillon::CommandLine> app_command_line(AppOptions& options) {
         "quillon",
         "Plays the game in a window (F11 fullscreen), or draws one frame of it without any\n"
         "display (--screenshot). See README.md and docs/render.md.");
-    line->add_level(options.level);
+    CLI::Option* level = line->add_level(options.level);
+    line->add_level_file(options.level_file)->excludes(level);
     line->add_prefs(options.prefs, "where the progress is kept (default: the user's data folder)");
     line->add_seed(options.seed, "seeds the shared random generator (default: unseeded; a screenshot 1)");
     line->add_ads(options.ads, "without it QUILLON_ADS or the content's settings/ads.json decides");

@@ -10,7 +10,9 @@
 namespace quillon_app {
 
 struct AppOptions {
-    std::string level;                           // empty: the start scene (build index 0)
+    std::string level;  // empty: the start scene (build index 0)
+    // A level file played as a custom level instead of --level: nothing of it is saved.
+    std::optional<std::filesystem::path> level_file;
     std::optional<std::filesystem::path> prefs;  // none: the user's data folder
     std::optional<std::uint64_t> seed;           // none: unseeded (a screenshot uses 1)
     std::string ads;                             // the ad mediation's mode; empty: its settings

@@ -29,7 +29,12 @@ std::unique_ptr<Quillon::GameApp> launch_game(const AppOptions& options,
         auto& adverts = world.service<engine::AdMediation>();
         if (!options.ads.empty()) adverts.use_mode(options.ads);
     });
-    app->start(options.level);
+    if (options.level_file) {
+        app->start_custom_level(Quillon::read_custom_level_file(*options.level_file),
+                                options.level_file->string());
+    } else {
+        app->start(options.level);
+    }
     return app;
 }
 

@@ -165,6 +165,13 @@ CLI::Option* CommandLine::add_level(std::string& name) {
         ->type_name("NAME");
 }
 
+CLI::Option* CommandLine::add_level_file(std::optional<std::filesystem::path>& path) {
+    return add_read_option(app_, "--level-file", "PATH",
+                           "a level file of either mode, played as a custom level: checked first,\n"
+                           "and nothing of it is saved (no progress, no coins)",
+                           [&path](const std::string& text) { path = std::filesystem::path(text); });
+}
+
 CLI::Option* CommandLine::add_target(std::string& target) {
     return app_
         .add_option("SCENE_OR_LEVEL_FILE", target,

@@ -53,6 +53,9 @@ class CommandLine {
     CLI::Option* add_store(std::string& mode, const std::string& meaning);
     // What to play: --level NAME (a scene of the build or a level by name)...
     CLI::Option* add_level(std::string& name);
+    // ... or --level-file PATH, a level file of either mode played as a
+    // custom level (game/data/custom_level.h)...
+    CLI::Option* add_level_file(std::optional<std::filesystem::path>& path);
     // ... or, without an option name, SCENE_OR_LEVEL_FILE, which also takes a
     // level file's path.
     CLI::Option* add_target(std::string& target);

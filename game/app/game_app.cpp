@@ -1,6 +1,7 @@
 #include "game/app/game_app.h"
 
 #include "engine/ads/ad_mediation.h"
+#include "engine/core/file_text.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene_error.h"
 #include "engine/scene/scene_files.h"
@@ -8,6 +9,7 @@
 #include "game/content/game_content.h"
 #include "game/content/level_scene.h"
 #include "game/content/line_level_scene.h"
+#include "game/data/custom_level.h"
 #include "game/data/holder.h"
 #include "game/data/quillon.h"
 
@@ -73,13 +75,7 @@ void GameApp::start(const std::string& target, const StartHooks& hooks) {
         if (!found)
             throw LaunchError(why.empty() ? "no scene named \"" + name + "\" in the build or levels/" : why);
     }
-    load_now(start_scene, hooks);
-    started_scene_ = start_scene;
-    if (hooks.frame) {
-        hooks.frame();
-    } else {
-        frame(kFrameSeconds);
-    }
+    load_start_scene(hooks);
     if (name == start_scene) return;
     // What the chapter list does before it loads a level: the level's index
     // and the mode it is played in.
@@ -91,6 +87,39 @@ void GameApp::start(const std::string& target, const StartHooks& hooks) {
     }
     load_now(name, hooks);
     started_scene_ = name;
+}
+
+void GameApp::load_start_scene(const StartHooks& hooks) {
+    const std::string start_scene = world_->scenes().name_of(0);
+    load_now(start_scene, hooks);
+    started_scene_ = start_scene;
+    if (hooks.frame) {
+        hooks.frame();
+    } else {
+        frame(kFrameSeconds);
+    }
+}
+
+void GameApp::start_custom_level(const std::string& text, const std::string& label, const StartHooks& hooks) {
+    if (world_->scenes().size() == 0) throw LaunchError("the build list has no start scene");
+    bool line_mode = false;
+    try {
+        line_mode = add_custom_level_scene(*world_, text, label);
+    } catch (const engine::SceneError& e) {
+        throw LaunchError(e.what());
+    }
+    load_start_scene(hooks);
+    if (Holder* holder = Holder::instance.get()) begin_custom_level(holder->player_data, line_mode);
+    Quillon::instance().choice_chapter_id = 0;
+    load_now(kCustomLevelScene, hooks);
+    started_scene_ = kCustomLevelScene;
+    custom_line_mode_ = line_mode;
+}
+
+std::string read_custom_level_file(const std::filesystem::path& path) {
+    engine::FileText read = engine::read_file_text(path);
+    if (!read.text) throw LaunchError(path.string() + ": " + read.problem);
+    return std::move(*read.text);
 }
 
 bool GameApp::take_input(engine::Platform& platform) {

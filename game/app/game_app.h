@@ -67,6 +67,14 @@ class GameApp {
     // target leads nowhere or will not load.
     void start(const std::string& target = {}, const StartHooks& hooks = {});
 
+    // Plays the level file `text` as a custom level (game/data/custom_level.h)
+    // straight after the start scene: checked as the game checks a level
+    // (a refused file throws LaunchError naming `label`), then loaded as the
+    // scene kCustomLevelScene with nothing of it saved.
+    void start_custom_level(const std::string& text, const std::string& label, const StartHooks& hooks = {});
+    // Whether the custom level started is one of the line mode; none when no custom level was started.
+    std::optional<bool> custom_line_mode() const { return custom_line_mode_; }
+
     // The scene started in, and the level file it came from, if any.
     const std::string& started_scene() const { return started_scene_; }
     const std::optional<std::filesystem::path>& started_file() const { return started_file_; }
@@ -90,12 +98,19 @@ class GameApp {
 
   private:
     void load_now(const std::string& name, const StartHooks& hooks);
+    // The start scene and its first frame, in which the holder loads the record.
+    void load_start_scene(const StartHooks& hooks);
 
     std::unique_ptr<engine::World> world_;
     engine::UiPointer pointer_;
     std::string started_scene_;
     bool resting_ = false;
     std::optional<std::filesystem::path> started_file_;
+    std::optional<bool> custom_line_mode_;
 };
+
+// The text of the level file at `path` for start_custom_level. Throws
+// LaunchError naming the file when it cannot be read.
+std::string read_custom_level_file(const std::filesystem::path& path);
 
 }  // namespace Quillon

@@ -20,6 +20,7 @@
 #include "game/content/level_hud_area.h"
 #include "game/content/level_scene.h"
 #include "game/content/line_level_scene.h"
+#include "game/data/custom_level.h"
 
 namespace Quillon {
 
@@ -69,10 +70,9 @@ ReadLevel read_level_text(bool line_mode, const std::optional<std::string>& text
     return read;
 }
 
-std::shared_ptr<const engine::json::Json> level_document(std::string_view scene_name, const std::string& text,
-                                                         const std::string& label,
-                                                         engine::World* world = nullptr) {
-    const bool line_mode = is_line_level_name(scene_name);
+std::shared_ptr<const engine::json::Json> level_document_in_mode(bool line_mode, const std::string& text,
+                                                                 const std::string& label,
+                                                                 engine::World* world) {
     const auto read_text = [&](const std::optional<std::string>& t) {
         return read_level_text(line_mode, t, label);
     };
@@ -122,6 +122,12 @@ std::shared_ptr<const engine::json::Json> level_document(std::string_view scene_
         clear_of_hud(*read->level);
     }
     return read->document;
+}
+
+std::shared_ptr<const engine::json::Json> level_document(std::string_view scene_name, const std::string& text,
+                                                         const std::string& label,
+                                                         engine::World* world = nullptr) {
+    return level_document_in_mode(is_line_level_name(scene_name), text, label, world);
 }
 
 // The scene document of the level file last checked before its load, kept
@@ -234,6 +240,26 @@ void add_level_scene(engine::World& world, std::string name, std::filesystem::pa
     world.scenes().add(name, engine::document_scene(name, label, [name, path, label](engine::World& w) {
                            return level_document(name, file_text(path, label), label, &w);
                        }));
+}
+
+}  // namespace Quillon
+
+namespace Quillon {
+
+bool is_line_level_document(const engine::json::Json& document) {
+    return document.is_object() && (document.contains("ropes") || document.contains("lights"));
+}
+
+bool add_custom_level_scene(engine::World& world, const std::string& text, const std::string& label) {
+    const bool line_mode = is_line_level_document(engine::parse_document(text, label));
+    // Checked now, HUD and all, so that a refused file never gets as far as a scene.
+    level_document_in_mode(line_mode, text, label, &world);
+    world.scenes().add(
+        kCustomLevelScene,
+        engine::document_scene(kCustomLevelScene, label, [line_mode, text, label](engine::World& w) {
+            return level_document(line_mode, text, label, &w);
+        }));
+    return line_mode;
 }
 
 }  // namespace Quillon

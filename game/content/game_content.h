@@ -48,4 +48,14 @@ void check_level_file(std::string_view scene_name, const std::filesystem::path& 
 // else a default-mode one.
 void add_level_scene(engine::World& world, std::string name, std::filesystem::path path);
 
+// Whether a level file's document is one of the line mode (it lays ropes
+// between lights) rather than of the default mode.
+bool is_line_level_document(const engine::json::Json& document);
+// Reads and checks the level file text as the game loads a level (the HUD
+// check included) and adds it as the custom level's scene
+// (kCustomLevelScene, custom_level.h), of the mode its document is written
+// for; `label` names it in messages. Whether it is a line-mode level.
+// Throws engine::SceneError for a refused file.
+bool add_custom_level_scene(engine::World& world, const std::string& text, const std::string& label);
+
 }  // namespace Quillon

@@ -49,7 +49,8 @@ std::unique_ptr<CommandLine> sim_command_line(SimOptions& options) {
         ->type_name("won|failed|idle");
     line->add_seconds("--max-seconds", options.max_seconds,
                       "game time allowed after the scene has loaded (default 600)");
-    line->add_target(options.target);
+    CLI::Option* target = line->add_target(options.target);
+    line->add_level_file(options.level_file)->excludes(target);
     return line;
 }
 

@@ -163,13 +163,30 @@ class Simulation {
         };
         // The holder starts and loads (or first writes) the player record.
         hooks.frame = [this] { player_->frame(); };
-        app_->start(options_.target, hooks);
+        if (options_.level_file) {
+            app_->start_custom_level(read_custom_level_file(*options_.level_file),
+                                     options_.level_file->string(), hooks);
+        } else {
+            app_->start(options_.target, hooks);
+        }
         player_->start_clock();
     }
 
     // The rope moves that win the line-mode level the run was started on.
     std::vector<RopeMove> target_solution() const {
         const std::string& scene = app_->started_scene();
+        if (const std::optional<bool> line = app_->custom_line_mode()) {
+            if (!*line)
+                throw RunError("--solution: \"" + options_.level_file->string() + "\" is no line-mode level");
+            try {
+                return read_line_level(engine::parse_document(read_custom_level_file(*options_.level_file),
+                                                              options_.level_file->string()),
+                                       options_.level_file->string())
+                    .solution;
+            } catch (const engine::SceneError& e) {
+                throw LaunchError(e.what());
+            }
+        }
         if (!is_line_level_name(scene))
             throw RunError("--solution: \"" + scene + "\" is no line-mode level (map_1_N)");
         try {

@@ -49,6 +49,9 @@ struct SimOptions {
     // A scene name ("map_0_3") or a level file's path; empty: the start
     // scene (build index 0), as a launch of the app.
     std::string target;
+    // A level file played as a custom level (game/data/custom_level.h)
+    // instead of a target: nothing of it is saved.
+    std::optional<std::filesystem::path> level_file;
     // Called after every frame the run plays; the level benchmark times frames with it.
     std::function<void()> after_frame;
     // The parsed content (rigs, clips, prefabs, scenes, recipes and their

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/world/world.h"
+#include "game/data/custom_level.h"
 #include "game/data/holder.h"
 #include "game/data/player_data_repair.h"
 #include "game/data/quillon.h"
@@ -55,6 +56,11 @@ int saturating_add(int a, long long b) {
 }
 
 }  // namespace
+
+void PlayerData::save() {
+    if (playing_custom_level()) return;
+    DataModel::save();
+}
 
 void PlayerData::init_with_first_time() {
     const Holder& holder = holder_for("init_with_first_time");

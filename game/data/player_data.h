@@ -59,6 +59,9 @@ class PlayerData : public DataModelOf<PlayerData> {
     // modes; does nothing for other versions.
     void check_date_matching_degree() override;
     std::string_view record_name() const override { return "PlayerData"; }
+    // Writes the record, except while a custom level is played: what happens
+    // there is never kept (custom_level.h).
+    void save() override;
     // A loaded record brought to a playable state (player_data_repair.h),
     // against the holder's tables.
     std::vector<std::string> repair_after_load() override;

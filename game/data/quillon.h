@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 // The run state of one launch of the app.
@@ -48,6 +50,9 @@ class Quillon {
     int failed_restart_num = 0;
     // Level-won screens shown since launch.
     int success_next_num = 0;
+    // While a custom level is played (game/data/custom_level.h): the player
+    // record as it stood before, to be put back when it is left.
+    std::optional<std::string> record_before_custom_level;
 
     // The one run state, made on first use and kept for the whole launch.
     static Quillon& instance();

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world/world.h"
+#include "game/data/custom_level.h"
 #include "game/data/level_progress.h"
 #include "game/data/quillon.h"
 #include "game/menus/chapter_controller.h"
@@ -38,6 +39,8 @@ void show(const engine::ObjectRef& object, bool shown) {
 template <class Derived>
 void MainMenu<Derived>::start() {
     PlayerData& data = player_data();
+    // Back from a custom level: the record as it was before it.
+    end_custom_level(data);
     update_chapter_btn();
     update_skin();
     if (SkinLayerHelper* wardrobe = skin_layer.get()) wardrobe->update_layer();

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world/world.h"
+#include "game/data/custom_level.h"
 #include "game/data/level_progress.h"
 #include "game/data/quillon.h"
 #include "game/level/game_controller.h"
@@ -57,10 +58,13 @@ void GameUIController::start() {
     const int level = Quillon::instance().choice_chapter_id;
     const auto& missions = data.chapter_type != 0 ? Holder::instance->mission_data.line_mission_data
                                                   : Holder::instance->mission_data.default_mission_data;
-    if (level >= 0 && level < static_cast<int>(missions.size()) && chapter) {
+    // A custom level has no entry of the campaign's mission table.
+    if (!playing_custom_level() && level >= 0 && level < static_cast<int>(missions.size()) && chapter) {
         if (const char* suffix = mission_suffix(missions[static_cast<std::size_t>(level)])) {
             chapter->text = title() + suffix;
         }
+    } else if (playing_custom_level() && chapter) {
+        chapter->text = title();
     }
     if (GameController::instance != nullptr && GameController::instance->game_type == GameType::LINE) {
         if (btn_tips) {
@@ -79,7 +83,8 @@ void GameUIController::update_remove_ad() {
     if (!btn_remove_ad) return;
     Holder* holder = Holder::instance.get();
     if (holder == nullptr) return;
-    if (!holder->google || holder->player_data.remove_ads) {
+    // A purchase made in a custom level would be put back with the rest of the record.
+    if (!holder->google || holder->player_data.remove_ads || playing_custom_level()) {
         if (engine::SceneObject* parent = btn_remove_ad->transform().parent()) parent->set_active(false);
     }
 }
@@ -177,7 +182,7 @@ void GameUIController::on_click_restart() {
         route_out_animation(*success_player, "missionSuccessOut",
                             "success_and_failed_out_finished_on_restart");
     } else {
-        world().load_scene(level_scene_name(player_data(), run.choice_chapter_id));
+        world().load_scene(replay_scene_name(player_data(), run.choice_chapter_id));
     }
     if (player_data().remove_ads) return;
     if (restart_shows_interstitial(run.choice_chapter_id, run.restart_num))
@@ -230,6 +235,7 @@ void GameUIController::cancel_fight() {
 }
 
 std::string GameUIController::title() const {
+    if (playing_custom_level()) return "自制关卡";
     return "关卡 " + std::to_string(Quillon::instance().choice_chapter_id + 1);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/figures/figure.h"
 #include "engine/world/world.h"
+#include "game/data/custom_level.h"
 #include "game/data/level_progress.h"
 #include "game/data/quillon.h"
 #include "game/screens/game_ui_controller.h"
@@ -19,6 +20,10 @@ engine::Animator* MissionFiled::animator() const {
 
 void MissionFiled::init_self() {
     const PlayerData& data = player_data();
+    // Skipping leads on in the campaign; a custom level is only replayed or left.
+    if (playing_custom_level()) {
+        if (engine::SceneObject* skip = object().transform().find("panel/skip")) skip->set_active(false);
+    }
     dress_figure(player_animation_player.get(), data, data.use_skin);
     play_random(player_animation_player.get(), Holder::instance->base_helper.player_failed_animation_name,
                 true);
@@ -64,7 +69,7 @@ void MissionFiled::success_and_failed_out_finished_on_skip() {
 
 void MissionFiled::success_and_failed_out_finished_on_restart() {
     const PlayerData& data = player_data();
-    world().load_scene(level_scene_name(data, Quillon::instance().choice_chapter_id));
+    world().load_scene(replay_scene_name(data, Quillon::instance().choice_chapter_id));
     if (Quillon::instance().failed_restart_num % 2 == 0 && !data.remove_ads)
         ads_and_analytics(world()).showChaping();
 }

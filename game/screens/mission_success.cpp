@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/world/world.h"
+#include "game/data/custom_level.h"
 #include "game/data/level_progress.h"
 #include "game/data/quillon.h"
 #include "game/screens/guide_controller.h"
@@ -74,9 +75,19 @@ void MissionSuccess::init_self() {
     play_random(player_animation_player.get(), Holder::instance->base_helper.player_celebrate_animation_name,
                 true);
     log.info("B");
-    pay_coins();
-    log.info("C");
-    record_progress();
+    if (playing_custom_level()) {
+        // A custom level pays nothing, records nothing and leads nowhere
+        // but back to the menu or into itself again.
+        new_chapter = false;
+        set_text(get_text, "0");
+        set_text(coin_text, std::to_string(data.coin));
+        if (next_btn) next_btn->set_active(false);
+        if (double_btn) double_btn->set_active(false);
+    } else {
+        pay_coins();
+        log.info("C");
+        record_progress();
+    }
     log.info("D");
     if (new_chapter) {
         data.video_skin_step += kVideoSkinStepGain;
@@ -205,7 +216,7 @@ void MissionSuccess::success_and_failed_out_finished_on_next() {
 }
 
 void MissionSuccess::success_and_failed_out_finished_on_restart() {
-    world().load_scene(level_scene_name(player_data(), Quillon::instance().choice_chapter_id));
+    world().load_scene(replay_scene_name(player_data(), Quillon::instance().choice_chapter_id));
 }
 
 void MissionSuccess::success_and_failed_out_finished_on_main() {

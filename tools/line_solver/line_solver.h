@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/content_cache.h"
@@ -76,7 +77,12 @@ struct State {
     RopeEnds ropes;
     int power = 0;
     int squad = 0;
-    auto operator<=>(const State&) const = default;
+    // Spelt out, not a defaulted <=>: the browser build's C++ library has no
+    // three-way comparison of maps.
+    bool operator==(const State&) const = default;
+    bool operator<(const State& other) const {
+        return std::tie(ropes, power, squad) < std::tie(other.ropes, other.power, other.squad);
+    }
 };
 
 // A move the game accepted from a state the search followed, and where it led.

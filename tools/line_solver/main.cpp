@@ -129,6 +129,10 @@ int main(int argc, char** argv) {
                    "how many moves are tried at once, each in a process of its own\n"
                    "(default 1); the answers do not depend on it");
     CLI::App& app = line.app();
+    app.add_flag_callback(
+        "--no-fork", [&options] { options.resume = false; },
+        "plays every sequence from the level's start in one process, without\n"
+        "forking (as in a browser, which cannot); the same answers, about ten times slower");
     app.add_flag("--check", flags.check,
                  "also replays each file's own solution, which must win, and fails a\n"
                  "level whose every first move wins");

@@ -36,7 +36,8 @@ after(async () => {
 
 // The files to ask for: [name, Content-Type, Cache-Control].
 function files() {
-  const content = Object.keys(assets).find((name) => !/^quillon\.(js|wasm)$/.test(name) && !/\.png$/.test(name));
+  // The game's own packaged content (the editor's files lie in editor/).
+  const content = Object.keys(assets).find((name) => /^content\/.*\.pack$/.test(name) || name === 'quillon.data');
   assert.ok(content, `a content file among ${Object.keys(assets)}`);
   return [
     [assets['quillon.wasm'], 'application/wasm', forever],

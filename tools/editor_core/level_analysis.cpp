@@ -1,0 +1,197 @@
+#include "tools/editor_core/level_analysis.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <regex>
+
+#include "engine/scene/prefab_library.h"
+#include "engine/scene/scene_error.h"
+#include "engine/scene/scene_files.h"
+#include "engine/world/world.h"
+#include "game/content/game_content.h"
+#include "tools/line_solver/line_solver.h"
+#include "tools/solver/level_solver.h"
+
+namespace Quillon::editor {
+
+using engine::json::Json;
+
+namespace {
+
+// The label the checker's messages start with.
+constexpr const char* kLabel = "level";
+
+// One world on the content for every check: the HUD check reads its prefabs.
+engine::World& content_world(const std::filesystem::path& content_dir) {
+    static std::unique_ptr<engine::World> world;
+    static std::filesystem::path made_for;
+    if (!world || made_for != content_dir) {
+        engine::WorldOptions options;
+        options.content_dir = content_dir;
+        world = std::make_unique<engine::World>(std::move(options));
+        install_game_content(*world);
+        made_for = content_dir;
+    }
+    return *world;
+}
+
+// "level: checkpoints[1] (scout): lies under ..." -> where and what.
+Json fault_of(const std::string& message) {
+    Json fault{
+        {"object", nullptr}, {"kind", nullptr}, {"index", nullptr}, {"name", nullptr}, {"message", message}};
+    std::string rest = message;
+    const std::string prefix = std::string(kLabel) + ": ";
+    if (rest.rfind(prefix, 0) == 0) rest = rest.substr(prefix.size());
+    static const std::regex where(
+        R"(^(([a-z_]+)(\[(\d+)\])?(\.[a-z_\[\]0-9.]+)?)( \(([^)]*)\))?: ([\s\S]*)$)");
+    std::smatch found;
+    if (!std::regex_match(rest, found, where)) {
+        fault["message"] = rest;
+        return fault;
+    }
+    fault["object"] = found[1].str();
+    fault["kind"] = found[2].str();
+    if (found[4].matched) fault["index"] = std::stoi(found[4].str());
+    if (found[7].matched) fault["name"] = found[7].str();
+    fault["message"] = found[8].str();
+    return fault;
+}
+
+std::filesystem::path write_scratch(const std::string& text, const AnalysisOptions& options, bool line) {
+    std::filesystem::create_directories(options.scratch_dir);
+    // The runner tells a level's mode by its file's name.
+    const std::filesystem::path file = options.scratch_dir / (line ? "map_1_0.json" : "map_0_0.json");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return file;
+}
+
+template <class Ending, class Steps>
+Json closest_of(std::vector<Ending> endings, int keep, Steps steps) {
+    // Furthest first: the most choices made, then the most power kept.
+    std::stable_sort(endings.begin(), endings.end(), [&](const Ending& a, const Ending& b) {
+        if (steps(a).size() != steps(b).size()) return steps(a).size() > steps(b).size();
+        return a.power > b.power;
+    });
+    Json out = Json::array();
+    for (const Ending& e : endings) {
+        if (static_cast<int>(out.size()) >= keep) break;
+        if (e.kind == Ending::Kind::won) continue;
+        const char* ending = e.kind == Ending::Kind::lost ? "lost" : "stuck";
+        out.push_back(Json{{"steps", steps(e)}, {"ending", ending}, {"power", e.power}});
+    }
+    return out;
+}
+
+Json rope_steps(const std::vector<RopeMove>& moves) {
+    Json out = Json::array();
+    for (const RopeMove& m : moves) out.push_back(Json::array({m[0], m[1]}));
+    return out;
+}
+
+// The figures of a solved level of either mode: its fault, whether and
+// how it is won, its measures, and the closest endings when it is not.
+template <class Solution, class Steps>
+Json figures(const Solution& solution, const measures::LevelMeasures& m, Json shortest, int closest,
+             Steps steps) {
+    const bool winnable = m.winning_orders > 0;
+    Json out{{"fault", solution.fault.empty() ? Json(nullptr) : Json(solution.fault)}};
+    out["winnable"] = winnable;
+    out["play_orders"] = m.play_orders;
+    out["winning_orders"] = m.winning_orders;
+    out["shortest_win"] = std::move(shortest);
+    out["measures"] = measures::to_json(m);
+    out["closest"] = winnable ? Json::array() : closest_of(solution.endings, closest, steps);
+    return out;
+}
+
+Json solve_occupation(const std::string& text, const AnalysisOptions& options) {
+    const std::filesystem::path file = write_scratch(text, options, false);
+    const LevelFile level = read_level_file(file, kLabel);
+    solver::SolverOptions solve_options;
+    solve_options.seed = options.seed;
+    solve_options.content_dir = options.content_dir;
+    const solver::Solution solution = solver::solve(file, level, solve_options);
+    return figures(solution, solver::measures_of(solution, file.stem().string()),
+                   solution.tips ? Json(*solution.tips) : Json::array(), options.closest,
+                   [](const solver::Ending& e) { return e.taps; });
+}
+
+Json solve_line(const std::string& text, const AnalysisOptions& options) {
+    const std::filesystem::path file = write_scratch(text, options, true);
+    const LineLevelFile level = read_line_level_file(file, kLabel);
+    line_solver::SolverOptions solve_options;
+    solve_options.seed = options.seed;
+    solve_options.content_dir = options.content_dir;
+    solve_options.depth = options.line_depth;
+    // No fork() where this runs (a browser's worker): every sequence from the start.
+    solve_options.resume = false;
+    const line_solver::Solution solution = line_solver::solve(file, level, solve_options);
+    Json out = figures(solution, line_solver::measures_of(solution, file.stem().string()),
+                       solution.shortest ? rope_steps(*solution.shortest) : Json::array(), options.closest,
+                       [](const line_solver::Ending& e) { return rope_steps(e.moves); });
+    out["depth"] = options.line_depth;
+    return out;
+}
+
+// A line level being made has no solution yet, which the checker asks
+// for: the first rope's first light to the first empty light stands in for
+// it, so that the rest is checked and solved (the solver's shortest win
+// becomes the file's solution when it is saved). Unchanged when the text
+// is no such level or has no empty light.
+std::string with_provisional_solution(const std::string& text, bool* provisional) {
+    *provisional = false;
+    Json document = Json::parse(text, nullptr, false);
+    if (document.is_discarded() || !is_line_level_document(document)) return text;
+    if (document.contains("solution") && !document["solution"].empty()) return text;
+    const Json& ropes = document.value("ropes", Json::array());
+    const Json& lights = document.value("lights", Json::array());
+    if (!ropes.is_array() || ropes.empty() || !lights.is_array() || !ropes[0].is_object()) return text;
+    std::vector<std::string> held;
+    for (const Json& rope : ropes)
+        for (const char* end : {"from", "to"})
+            if (rope.is_object() && rope.contains(end) && rope[end].is_string()) held.push_back(rope[end]);
+    for (const Json& light : lights) {
+        if (!light.is_object() || !light.contains("name") || !light["name"].is_string()) continue;
+        const std::string name = light["name"];
+        if (std::find(held.begin(), held.end(), name) != held.end()) continue;
+        if (!ropes[0].contains("from") || !ropes[0]["from"].is_string()) return text;
+        document["solution"] = Json::array({Json::array({ropes[0]["from"], name})});
+        *provisional = true;
+        return document.dump();
+    }
+    return text;
+}
+
+}  // namespace
+
+Json check_level(const std::string& file_text, const AnalysisOptions& options) {
+    bool provisional = false;
+    const std::string text = with_provisional_solution(file_text, &provisional);
+    Json out{{"mode", "occupation"}, {"accepted", false}, {"faults", Json::array()}};
+    if (provisional) out["provisional_solution"] = true;
+    try {
+        out["mode"] = is_line_level_document(engine::parse_document(text, kLabel)) ? "line" : "occupation";
+        add_custom_level_scene(content_world(options.content_dir), text, kLabel);
+        out["accepted"] = true;
+    } catch (const engine::SceneError& e) {
+        out["faults"].push_back(fault_of(e.what()));
+    }
+    return out;
+}
+
+Json analyse_level(const std::string& file_text, const AnalysisOptions& options) {
+    Json out = check_level(file_text, options);
+    bool provisional = false;
+    const std::string text = with_provisional_solution(file_text, &provisional);
+    out["solver"] = nullptr;
+    if (!out["accepted"].get<bool>()) return out;
+    try {
+        out["solver"] = out["mode"] == "line" ? solve_line(text, options) : solve_occupation(text, options);
+    } catch (const std::exception& e) {
+        out["solver"] = Json{{"fault", e.what()}};
+    }
+    return out;
+}
+
+}  // namespace Quillon::editor

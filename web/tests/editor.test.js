@@ -1,0 +1,289 @@
+// The level editor in Chromium, driven by input alone: on a phone with
+// touches and on a desktop with the mouse, a small occupation level is
+// built on an empty page, the game's solver (in the worker) says it is
+// winnable with the expected counts, it is play-tested and won, exported
+// and accepted by the game's builder, and its share link plays without
+// changing the saved progress.
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { root, serve_page, until, settle, tap, tap_into } = require('./support/page_server');
+
+let site;
+const shots = path.join(root, 'build', 'web-test');
+
+before(async () => {
+  site = await serve_page();
+  fs.mkdirSync(shots, { recursive: true });
+});
+
+after(async () => {
+  if (site) await site.close();
+});
+
+const devices = {
+  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+  desktop: { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 },
+};
+
+// A press on the map at a world point, as a finger or the mouse makes it.
+async function press_map(page, at, mouse) {
+  const p = await page.evaluate(([x, y]) => {
+    const map = document.getElementById('map');
+    const point = map.createSVGPoint();
+    point.x = x;
+    point.y = -y;
+    const screen = point.matrixTransform(map.getScreenCTM());
+    return { x: screen.x, y: screen.y };
+  }, at);
+  if (mouse) await page.mouse.click(p.x, p.y);
+  else await page.touchscreen.tap(p.x, p.y);
+}
+
+async function press(page, selector, mouse) {
+  const box = await page.locator(selector).boundingBox();
+  assert.ok(box, `${selector} is not shown`);
+  if (mouse) await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  else await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// Types a number into a field and leaves it, as a player would.
+async function enter(page, selector, value, mouse) {
+  await press(page, selector, mouse);
+  await page.locator(selector).fill(String(value));
+  await page.keyboard.press('Enter');
+  await page.locator(selector).evaluate((input) => input.blur());
+}
+
+async function figures(page) {
+  await until(page, 'the solver\'s answer', () => !window.editor.busy() && document.getElementById('winnable'), null, 60000);
+  return page.evaluate(() => Object.fromEntries(['play-orders', 'winning-orders', 'shortest-win'].map((id) => [id, document.getElementById(id).textContent]).concat([['winnable', document.getElementById('winnable').dataset.winnable]])));
+}
+
+// Builds the fixture tests/data/custom/two_guards.json's level by input:
+// three checkpoints, two roads, two enemies, the hero's power.
+async function build_two_guards(page, mouse) {
+  await press(page, '[data-tool=checkpoint]', mouse);
+  for (const at of [[-3, -4], [1, -4], [1, 0]]) await press_map(page, at, mouse);
+  await press(page, '[data-tool=road]', mouse);
+  await press_map(page, [-3, -4], mouse);
+  await press_map(page, [1, -4], mouse);
+  await press_map(page, [1, -4], mouse);
+  await press_map(page, [1, 0], mouse);
+  await press(page, '[data-tool=select]', mouse);
+  for (const [at, power, count] of [[[1, -4], 8, 1], [[1, 0], 11, 2]]) {
+    await press_map(page, at, mouse);
+    await page.locator('#thing').selectOption('enemy');
+    await enter(page, '#thing-power', power, mouse);
+    if (count > 1) await enter(page, '#thing-count', count, mouse);
+  }
+  await enter(page, '#hero-power', 12, mouse);
+}
+
+// The game's frame over the editor, once it shows the play-tested level.
+async function playtest_frame(page) {
+  for (let i = 0; i < 100; ++i) {
+    const frame = page.frames().find((f) => /index\.html#level=/.test(f.url()));
+    if (frame) return frame;
+    await page.waitForTimeout(100);
+  }
+  throw new Error('no play-test frame');
+}
+
+// The share link, opened in a tab of its own after the game has kept a
+// record there, plays the level: `play` wins it; the record stays as it was.
+async function play_shared(page, context, mouse, play) {
+  await press(page, '#share', mouse);
+  const link = await until(page, 'the share link', () => window.editor.shareLink());
+  assert.match(link, /\/index\.html#level=[A-Za-z0-9_-]+$/);
+  const game = await context.newPage();
+  await game.goto(`${site.origin}/index.html`);
+  await until(game, 'the first record', () => localStorage.getItem('quillon/PlayerData'));
+  const kept = await game.evaluate(() => localStorage.getItem('quillon/PlayerData'));
+  await game.goto('about:blank');
+  await game.goto(link);
+  await until(game, 'the shared level', () => window.quillon.ready && window.quillon.state().scene === 'custom_level');
+  await play(game);
+  assert.equal(await settle(game), 'won');
+  assert.equal(await game.evaluate(() => localStorage.getItem('quillon/PlayerData')), kept);
+}
+
+// A fresh tab of the editor on `device`, keeping the page's errors.
+async function open_editor(device) {
+  const context = await site.browser.newContext({ ...devices[device], acceptDownloads: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${site.origin}/editor.html`);
+  await until(page, 'the editor', () => window.editor);
+  return { context, page, errors };
+}
+
+for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
+  test(`a level built on the ${device} is solved, play-tested, exported and shared`, async () => {
+    const { context, page, errors } = await open_editor(device);
+    assert.equal((await page.evaluate(() => window.editor.level())).checkpoints.length, 0, 'an empty page');
+
+    await build_two_guards(page, mouse);
+    const level = await page.evaluate(() => window.editor.level());
+    assert.deepEqual(level.checkpoints.map((c) => c.at), [[-3, -4], [1, -4], [1, 0]]);
+    assert.equal(level.roads.length, 2);
+    assert.equal(level.hero.start, level.checkpoints[0].name);
+    assert.equal(await page.locator('#verdict').getAttribute('data-accepted'), 'true');
+    // One road out of every checkpoint: one way to play, and it wins in two steps.
+    assert.deepEqual(await figures(page), { 'play-orders': '1', 'winning-orders': '1', 'shortest-win': '2', winnable: 'true' });
+    assert.equal(await page.locator('.step').count(), 2, 'the shortest win drawn as numbered steps');
+    await page.screenshot({ path: path.join(shots, `editor-${device}.png`) });
+
+    // Undo takes the last edit back, redo brings it again.
+    await press(page, '#undo', mouse);
+    assert.equal((await page.evaluate(() => window.editor.level())).hero.power, 10);
+    await press(page, '#redo', mouse);
+    assert.equal((await page.evaluate(() => window.editor.level())).hero.power, 12);
+    await figures(page);
+
+    // Exported, the game's own builder accepts the file and its tips win.
+    const [download] = await Promise.all([page.waitForEvent('download'), press(page, '#export', mouse)]);
+    const exported = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'editor-')), 'level.json');
+    await download.saveAs(exported);
+    const file = JSON.parse(fs.readFileSync(exported, 'utf8'));
+    assert.deepEqual(file.tips, file.checkpoints.slice(1).map((c) => c.name));
+    const runner = path.join(root, 'build', 'web-cmake', 'node', 'quillon-sim.js');
+    const script = path.join(path.dirname(exported), 'tips.json');
+    fs.writeFileSync(script, JSON.stringify(file.tips.flatMap((t) => [{ wait_until: 'idle' }, { tap: `map/${t}` }]).concat([{ wait_until: 'won' }])));
+    const trace = execFileSync('node', [runner, '--ads', 'no-fill', '--level-file', exported, '--script', script], { encoding: 'utf8' });
+    assert.equal(JSON.parse(trace.trim().split('\n').pop()).is_win, true);
+
+    // Play-tested in the game, in the editor's own tab, and back where it was.
+    await press(page, '#play', mouse);
+    const frame = await playtest_frame(page);
+    await until(frame, 'the play-test', () => window.quillon && window.quillon.ready && window.quillon.state().scene === 'custom_level');
+    const offset = await page.locator('#playtest-frame').boundingBox();
+    for (const name of file.tips) {
+      assert.equal(await settle(frame), 'idle');
+      const at = await frame.evaluate((p) => window.quillon.screenPoint(p), `map/${name}`);
+      if (mouse) await page.mouse.click(offset.x + at.x, offset.y + at.y);
+      else await page.touchscreen.tap(offset.x + at.x, offset.y + at.y);
+    }
+    assert.equal(await settle(frame), 'won');
+    await press(page, '#playtest-back', mouse);
+    assert.equal((await page.evaluate(() => window.editor.level())).checkpoints.length, 3, 'the editor as it was');
+
+    await play_shared(page, context, mouse, async (game) => {
+      for (const name of file.tips) {
+        assert.equal(await settle(game), 'idle');
+        await tap(game, `map/${name}`, { mouse });
+      }
+    });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+// Builds tests/data/custom/one_gate_line.json's level by touch or mouse: a
+// rope closes the gap in a wall between the hero and a guard, and a third
+// light lets either end of it be moved away.
+async function build_one_gate(page, mouse) {
+  await page.locator('#mode').selectOption('line');
+  await press(page, '[data-tool=light]', mouse);
+  for (const at of [[-1, -2], [1, -2], [3, -5]]) await press_map(page, at, mouse);
+  await press(page, '[data-tool=wall]', mouse);
+  for (const at of [[-3, -2], [3, -2]]) {
+    await press_map(page, at, mouse);
+    await enter(page, '#wall-width', 4.75, mouse);
+  }
+  await press(page, '[data-tool=rope]', mouse);
+  await press_map(page, [-1, -2], mouse);
+  await press_map(page, [1, -2], mouse);
+  await press(page, '[data-tool=item]', mouse);
+  await press_map(page, [0, 3], mouse);
+}
+
+// A rope moved in the game by a finger or the mouse: pressed on one light,
+// moved across, let go over another. A finger's drag goes through the
+// browser's own touch input (playwright has only taps).
+async function drag_rope(frame_page, offset, from, to, mouse) {
+  const page = frame_page.page ? frame_page.page() : frame_page;
+  const a = await frame_page.evaluate((p) => window.quillon.screenPoint(p), `map/lights/${from}`);
+  const b = await frame_page.evaluate((p) => window.quillon.screenPoint(p), `map/lights/${to}`);
+  const at = (i) => ({ x: offset.x + a.x + ((b.x - a.x) * i) / 12, y: offset.y + a.y + ((b.y - a.y) * i) / 12 });
+  if (mouse) {
+    await page.mouse.move(at(0).x, at(0).y);
+    await page.mouse.down();
+    for (let i = 1; i <= 12; ++i) {
+      await page.mouse.move(at(i).x, at(i).y);
+      await page.waitForTimeout(30);
+    }
+    await page.mouse.up();
+    return;
+  }
+  const touch = await page.context().newCDPSession(page);
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(0)] });
+  for (let i = 1; i <= 12; ++i) {
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(i)] });
+    await page.waitForTimeout(30);
+  }
+  await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await touch.detach();
+}
+
+for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
+  test(`a line level built on the ${device} is solved, play-tested, exported and shared`, async () => {
+    const { context, page, errors } = await open_editor(device);
+    await build_one_gate(page, mouse);
+    const level = await page.evaluate(() => window.editor.level());
+    assert.deepEqual(level.walls.map((w) => w.size), [[4.75, 0.5], [4.75, 0.5]]);
+    assert.deepEqual(level.ropes.map((r) => [r.from, r.to]), [['l1', 'l2']]);
+    assert.equal(level.items[0].enemy.power, 5);
+    // Either end of the one rope moved to the third light opens the gap: two ways, both winning in one move.
+    assert.deepEqual(await figures(page), { 'play-orders': '2', 'winning-orders': '2', 'shortest-win': '1', winnable: 'true' });
+    assert.equal(await page.locator('#verdict').getAttribute('data-accepted'), 'true');
+    assert.equal(await page.locator('.move-line').count(), 1, 'the winning move drawn');
+    await page.screenshot({ path: path.join(shots, `editor-line-${device}.png`) });
+
+    const [download] = await Promise.all([page.waitForEvent('download'), press(page, '#export', mouse)]);
+    const exported = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'editor-')), 'level.json');
+    await download.saveAs(exported);
+    const file = JSON.parse(fs.readFileSync(exported, 'utf8'));
+    assert.equal(file.solution.length, 1);
+    const runner = path.join(root, 'build', 'web-cmake', 'node', 'quillon-sim.js');
+    const trace = execFileSync('node', [runner, '--ads', 'no-fill', '--level-file', exported, '--solution'], { encoding: 'utf8' });
+    assert.equal(JSON.parse(trace.trim().split('\n').pop()).is_win, true, 'the builder takes it and its solution wins');
+
+    await press(page, '#play', mouse);
+    const frame = await playtest_frame(page);
+    await until(frame, 'the play-test', () => window.quillon && window.quillon.ready && window.quillon.state().scene === 'custom_level');
+    const offset = await page.locator('#playtest-frame').boundingBox();
+    assert.equal(await settle(frame), 'idle');
+    await drag_rope(frame, offset, file.solution[0][0], file.solution[0][1], mouse);
+    assert.equal(await settle(frame), 'won');
+    await press(page, '#playtest-back', mouse);
+
+    await play_shared(page, context, mouse, async (game) => {
+      assert.equal(await settle(game), 'idle');
+      await drag_rope(game, { x: 0, y: 0 }, file.solution[0][0], file.solution[0][1], mouse);
+    });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('the game\'s start screen leads to the editor, and only the start screen shows the way', async () => {
+  const context = await site.browser.newContext(devices.phone);
+  const page = await context.newPage();
+  await page.goto(`${site.origin}/index.html`);
+  await until(page, 'the link on the start screen', () => !document.getElementById('editor-link').hidden);
+  await press(page, '#editor-link', false);
+  await until(page, 'the editor', () => window.editor);
+  assert.match(page.url(), /\/editor\.html$/);
+  // In the menu it is gone: it would cover the game's own buttons.
+  const menu = await context.newPage();
+  await menu.goto(`${site.origin}/index.html`);
+  await until(menu, 'the link on the start screen', () => !document.getElementById('editor-link').hidden);
+  await tap_into(menu, 'Canvas/start screen/btnStart', 'Main');
+  await until(menu, 'the link gone', () => document.getElementById('editor-link').hidden);
+  await context.close();
+});

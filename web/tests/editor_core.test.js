@@ -1,0 +1,61 @@
+// The editor's solver gives the figures of the solvers' command lines: for a
+// few shipped levels of both modes, the worker's answer (its own code, over
+// the editor's engine built for node) equals `level-solver --measures` and
+// `line-solver --measures` of the desktop build.
+const { test } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const root = path.resolve(__dirname, '..', '..');
+const core_file = path.join(root, 'build', 'web-cmake', 'node', 'quillon-editor-core.js');
+const { answer } = require(path.join(root, 'web', 'editor', 'solver_worker.js'));
+// The desktop solvers: the release build's when there is one (ten times faster).
+const tools = ['release', 'debug'].map((b) => path.join(root, 'build', b, 'tools'))
+  .find((d) => fs.existsSync(path.join(d, 'solver', 'level-solver')));
+const content = path.join(root, 'content');
+const line_depth = 2;
+
+function core() {
+  assert.ok(fs.existsSync(core_file), `no ${core_file}: run make web`);
+  const module = require(core_file);
+  assert.ok(module.calledRun, 'the engine is ready once loaded (its wasm compiles synchronously)');
+  return module;
+}
+
+function without_level(measures) {
+  const { level, ...rest } = measures;
+  return rest;
+}
+
+const cases = [
+  { level: 'map_0_0', command: ['solver/level-solver', '--measures'] },
+  { level: 'map_0_2', command: ['solver/level-solver', '--measures'] },
+  { level: 'map_1_0', command: ['line_solver/line-solver', '--measures', '--depth', String(line_depth)] },
+  { level: 'map_1_1', command: ['line_solver/line-solver', '--measures', '--depth', String(line_depth)] },
+];
+
+test('the worker measures shipped levels of both modes as the solvers do on the command line', { skip: !tools && 'no desktop build' }, () => {
+  const engine = core();
+  for (const c of cases) {
+    const file = path.join(content, 'levels', `${c.level}.json`);
+    const printed = JSON.parse(execFileSync(path.join(tools, c.command[0]), [...c.command.slice(1), file], { encoding: 'utf8' }));
+    const result = answer(engine, { what: 'analyse', text: fs.readFileSync(file, 'utf8'), depth: line_depth }, content);
+    assert.equal(result.accepted, true, `${c.level}: ${JSON.stringify(result.faults)}`);
+    assert.equal(result.solver.fault, null, c.level);
+    assert.deepEqual(without_level(result.solver.measures), without_level(printed), c.level);
+    assert.equal(result.solver.winnable, printed.winning_orders > 0, c.level);
+    assert.equal(result.solver.shortest_win.length, printed.shortest_win, c.level);
+  }
+});
+
+test('the worker places a refused level\'s fault on its object', () => {
+  const engine = core();
+  const text = fs.readFileSync(path.join(root, 'tests', 'data', 'custom', 'under_the_hud.json'), 'utf8');
+  const result = answer(engine, { what: 'check', text }, content);
+  assert.equal(result.accepted, false);
+  assert.equal(result.faults[0].object, 'checkpoints[1]');
+  assert.equal(result.faults[0].name, 'scout');
+  assert.match(result.faults[0].message, /^lies under the HUD's Canvas\/hud\/title/);
+});
