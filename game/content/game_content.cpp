@@ -257,7 +257,7 @@ bool add_custom_level_scene(engine::World& world, const std::string& text, const
     world.scenes().add(
         kCustomLevelScene,
         engine::document_scene(kCustomLevelScene, label, [line_mode, text, label](engine::World& w) {
-            return level_document(line_mode, text, label, &w);
+            return level_document_in_mode(line_mode, text, label, &w);
         }));
     return line_mode;
 }
