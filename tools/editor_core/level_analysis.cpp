@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <regex>
+#include <optional>
 
 #include "engine/scene/prefab_library.h"
 #include "engine/scene/scene_error.h"
@@ -43,18 +43,47 @@ Json fault_of(const std::string& message) {
     std::string rest = message;
     const std::string prefix = std::string(kLabel) + ": ";
     if (rest.rfind(prefix, 0) == 0) rest = rest.substr(prefix.size());
-    static const std::regex where(
-        R"(^(([a-z_]+)(\[(\d+)\])?(\.[a-z_\[\]0-9.]+)?)( \(([^)]*)\))?: ([\s\S]*)$)");
-    std::smatch found;
-    if (!std::regex_match(rest, found, where)) {
+    // kind, [index], .member path, " (name)", ": " message; read by hand
+    // (GCC's sanitizer build warns inside <regex>).
+    const auto is_kind = [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; };
+    const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t at = 0;
+    while (at < rest.size() && is_kind(rest[at])) ++at;
+    const std::size_t kind_end = at;
+    std::optional<int> index;
+    if (kind_end > 0 && at < rest.size() && rest[at] == '[') {
+        std::size_t close = at + 1;
+        while (close < rest.size() && is_digit(rest[close])) ++close;
+        if (close > at + 1 && close < rest.size() && rest[close] == ']') {
+            index = std::stoi(rest.substr(at + 1, close - at - 1));
+            at = close + 1;
+        }
+    }
+    if (kind_end > 0 && at + 1 < rest.size() && rest[at] == '.') {
+        std::size_t member = at + 1;
+        while (member < rest.size() && (is_kind(rest[member]) || is_digit(rest[member]) ||
+                                        rest[member] == '[' || rest[member] == ']' || rest[member] == '.'))
+            ++member;
+        if (member > at + 1) at = member;
+    }
+    const std::size_t object_end = at;
+    std::optional<std::string> name;
+    if (rest.compare(at, 2, " (") == 0) {
+        const std::size_t close = rest.find(')', at + 2);
+        if (close != std::string::npos) {
+            name = rest.substr(at + 2, close - at - 2);
+            at = close + 1;
+        }
+    }
+    if (kind_end == 0 || rest.compare(at, 2, ": ") != 0) {
         fault["message"] = rest;
         return fault;
     }
-    fault["object"] = found[1].str();
-    fault["kind"] = found[2].str();
-    if (found[4].matched) fault["index"] = std::stoi(found[4].str());
-    if (found[7].matched) fault["name"] = found[7].str();
-    fault["message"] = found[8].str();
+    fault["object"] = rest.substr(0, object_end);
+    fault["kind"] = rest.substr(0, kind_end);
+    if (index) fault["index"] = *index;
+    if (name) fault["name"] = *name;
+    fault["message"] = rest.substr(at + 2);
     return fault;
 }
 

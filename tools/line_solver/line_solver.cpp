@@ -26,6 +26,7 @@
 #include "engine/world/world.h"
 #include "game/content/level_waiting.h"
 #include "game/content/line_level_geometry.h"
+#include "game/content/line_level_scene.h"
 #include "game/content/sim_script.h"
 #include "game/content/simulation.h"
 #include "game/hero/player_controller.h"
@@ -139,7 +140,13 @@ SimOptions sim_options(const std::filesystem::path& file, const SolverOptions& o
     sim.seed = options.seed;
     sim.content_dir = options.content_dir;
     sim.content_cache = options.content_cache;
-    sim.target = file.string();
+    // A shipped level plays under its own name; any other file (an editor's,
+    // a designer's draft) as a custom level, which reads its mode from the file.
+    if (is_line_level_name(file.stem().string())) {
+        sim.target = file.string();
+    } else {
+        sim.level_file = file;
+    }
     sim.max_seconds = 300.0;
     return sim;
 }

@@ -24,6 +24,7 @@
 #include "engine/scene/scene_error.h"
 #include "game/app/command_line.h"
 #include "game/content/game_content.h"
+#include "game/content/line_level_scene.h"
 #include "game/content/sim_script.h"
 #include "game/content/simulation.h"
 #include "tools/line_solver/line_solver.h"
@@ -60,7 +61,11 @@ bool own_solution_wins(const std::filesystem::path& file, const Quillon::LineLev
     Quillon::SimOptions sim;
     sim.seed = options.seed;
     sim.content_dir = options.content_dir;
-    sim.target = file.string();
+    if (Quillon::is_line_level_name(file.stem().string())) {
+        sim.target = file.string();
+    } else {
+        sim.level_file = file;
+    }
     std::ostringstream trace;
     return Quillon::run_simulation(sim, trace, Quillon::solution_script(level.solution)).exit_code ==
            Quillon::kRunFinished;

@@ -14,6 +14,18 @@ const { root, serve_page, until, settle, tap, tap_into } = require('./support/pa
 
 let site;
 const shots = path.join(root, 'build', 'web-test');
+// The desktop solvers, to hold the page's figures against (the release build's when there is one).
+const tools = ['release', 'debug'].map((b) => path.join(root, 'build', b, 'tools'))
+  .find((d) => fs.existsSync(path.join(d, 'solver', 'level-solver')));
+
+// The figures the page showed for the exported file are the command line's.
+function same_as_command_line(page_measures, command, file) {
+  if (!tools) return;
+  const printed = JSON.parse(execFileSync(path.join(tools, command[0]), [...command.slice(1), file], { encoding: 'utf8' }));
+  const { level: page_level, ...shown } = page_measures;
+  const { level: printed_level, ...expected } = printed;
+  assert.deepEqual(shown, expected, `${command[0]} on the exported file`);
+}
 
 before(async () => {
   site = await serve_page();
@@ -151,6 +163,7 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
     await download.saveAs(exported);
     const file = JSON.parse(fs.readFileSync(exported, 'utf8'));
     assert.deepEqual(file.tips, file.checkpoints.slice(1).map((c) => c.name));
+    same_as_command_line((await page.evaluate(() => window.editor.analysis())).solver.measures, ['solver/level-solver', '--measures'], exported);
     const runner = path.join(root, 'build', 'web-cmake', 'node', 'quillon-sim.js');
     const script = path.join(path.dirname(exported), 'tips.json');
     fs.writeFileSync(script, JSON.stringify(file.tips.flatMap((t) => [{ wait_until: 'idle' }, { tap: `map/${t}` }]).concat([{ wait_until: 'won' }])));
@@ -249,6 +262,8 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
     await download.saveAs(exported);
     const file = JSON.parse(fs.readFileSync(exported, 'utf8'));
     assert.equal(file.solution.length, 1);
+    same_as_command_line((await page.evaluate(() => window.editor.analysis())).solver.measures,
+      ['line_solver/line-solver', '--measures', '--depth', '3'], exported);
     const runner = path.join(root, 'build', 'web-cmake', 'node', 'quillon-sim.js');
     const trace = execFileSync('node', [runner, '--ads', 'no-fill', '--level-file', exported, '--solution'], { encoding: 'utf8' });
     assert.equal(JSON.parse(trace.trim().split('\n').pop()).is_win, true, 'the builder takes it and its solution wins');
