@@ -4,12 +4,11 @@
 // by touch, and a file that fails to download shown with a retry that
 // recovers. Served as deployed (web/tests/static_server.js: compressed
 // copies, caching), first visits with the cache off.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { launch, until, tap } = require('./play.js');
-const { serve } = require('./static_server.js');
+const { page_under_test, until, tap } = require('./play.js');
 const { timing_goal } = require('./timing_goal.js');
 
 const root = path.resolve(__dirname, '..', '..');
@@ -21,25 +20,12 @@ const first_level = JSON.parse(fs.readFileSync(path.join(root, 'content', 'level
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 const KB = 1024;
 
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(page_folder, 'index.html')), `no page in ${page_folder}: run make web`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve(page_folder);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const site = page_under_test(page_folder, shots);
 
 // `offline_copy: false` keeps the service worker out: a file routed to fail
 // would otherwise come from the copy it keeps.
 async function phone({ offline_copy = true } = {}) {
-  const context = await browser.newContext({
+  const context = await site.browser.newContext({
     viewport: { width: 390, height: 844 },
     deviceScaleFactor: 2,
     hasTouch: true,
@@ -170,7 +156,7 @@ test('on a slow phone network the loading screen shows, the start screen and lev
       window.loadingSeen.push({ text: screen.innerText, bar: document.getElementById('loading-bar').getBoundingClientRect().width });
     }, 50);
   });
-  await page.goto(server.url, { waitUntil: 'commit' });
+  await page.goto(site.server.url, { waitUntil: 'commit' });
 
   // The page's own screen, before the program: the game's name, Chinese
   // words, a bar that grows, and no byte counts.
@@ -241,7 +227,7 @@ test('on localhost the start screen draws its first frame within 0.4 s', async (
   for (let visit = 0; visit < 5; ++visit) {
     // A new context: an empty cache, a first visit.
     const { context, page, errors } = await phone();
-    await page.goto(server.url);
+    await page.goto(site.server.url);
     await until(page, 'the first frame', () => window.quillon.firstFrameMs !== null, null, 10000);
     times.push(await page.evaluate(() => window.quillon.firstFrameMs));
     assert.deepEqual(not_a_404(errors), []);
@@ -258,7 +244,7 @@ test('a start pack that fails to download says so in Chinese, and the retry star
   await network(page, null);
   const broken = (route) => route.fulfill({ status: 404, body: 'gone' });
   await page.route(/start(\.[0-9a-f]{10})?\.pack/, broken);
-  await page.goto(server.url);
+  await page.goto(site.server.url);
   await until(page, 'the error', () => document.getElementById('loading').classList.contains('failed'));
   const seen = await loading_screen(page);
   assert.match(seen.text, /网络/);
@@ -278,7 +264,7 @@ test('a level pack that fails shows the error over the menu, and the retry enter
   const broken = (route) => route.fulfill({ status: 404, body: 'gone' });
   const level_pack = /map_0_0(\.[0-9a-f]{10})?\.pack/;
   await page.route(level_pack, broken);
-  await page.goto(server.url);
+  await page.goto(site.server.url);
   await until(page, 'the first frame', () => window.quillon.firstFrameMs !== null);
   await tap_towards(page, net, 'Canvas/start screen/btnStart', 'Main');
   await until(page, 'the menu', () => window.quillon.state().scene === 'Main');
@@ -303,7 +289,7 @@ test('a level pack that fails shows the error over the menu, and the retry enter
 test('a browser without WebAssembly is told so', async () => {
   const { context, page } = await phone();
   await page.addInitScript(() => { delete window.WebAssembly; });
-  await page.goto(server.url);
+  await page.goto(site.server.url);
   await until(page, 'the error', () => document.getElementById('loading').classList.contains('failed'));
   assert.match((await loading_screen(page)).text, /WebAssembly/);
   assert.match((await loading_screen(page)).text, /浏览器/);

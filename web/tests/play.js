@@ -1,8 +1,12 @@
 // What the browser tests share: Debian's Chromium through playwright-core,
 // and a player's moves on the page (real touches at the shown objects, as
 // window.quillon.screenPoint places them).
+const { before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { chromium } = require('playwright-core');
+const { serve } = require('./static_server.js');
 
 function launch() {
   const args = [];
@@ -51,4 +55,21 @@ async function settle(page) {
   return (await page.evaluate(() => window.quillon.state())).level;
 }
 
-module.exports = { launch, until, tap, tap_into, settle };
+// The built page served and a browser launched before a file's tests, both
+// closed after them: `site.server.url`, `site.browser`.
+function page_under_test(page_folder, shots) {
+  const site = { server: null, browser: null };
+  before(async () => {
+    assert.ok(fs.existsSync(path.join(page_folder, 'index.html')), `no page in ${page_folder}: run make web`);
+    fs.mkdirSync(shots, { recursive: true });
+    site.server = await serve(page_folder);
+    site.browser = await launch();
+  });
+  after(async () => {
+    if (site.browser) await site.browser.close();
+    if (site.server) await site.server.close();
+  });
+  return site;
+}
+
+module.exports = { launch, until, tap, tap_into, settle, page_under_test };

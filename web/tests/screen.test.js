@@ -4,12 +4,11 @@
 // phone turned on its side shows the hint to turn it back and the game rests
 // (its clock stands, its sound is suspended) until it is upright again; a
 // hidden page rests the same way and goes on where it was.
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { launch, until, tap, tap_into } = require('./play');
-const { serve } = require('./static_server.js');
+const { page_under_test, until, tap, tap_into } = require('./play');
 
 const root = path.resolve(__dirname, '..', '..');
 const page_folder = process.env.QUILLON_WEB_PAGE || path.join(root, 'build', 'web');
@@ -20,24 +19,11 @@ const shots = path.join(root, 'build', 'web-test');
 const phone = { width: 390, height: 844 };
 const insets = { top: 47, right: 0, bottom: 34, left: 0 };
 
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(page_folder, 'index.html')), `no page in ${page_folder}: run make web`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = await serve(page_folder);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const site = page_under_test(page_folder, shots);
 
 // A phone page with its console watched: every console error fails the test.
 async function phone_page() {
-  const context = await browser.newContext({ viewport: phone, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const context = await site.browser.newContext({ viewport: phone, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -49,7 +35,7 @@ async function phone_page() {
 }
 
 async function open(page, { with_insets = true } = {}) {
-  await page.goto(`${server.url}/index.html`);
+  await page.goto(`${site.server.url}/index.html`);
   await until(page, 'the first frame', () => window.quillon.firstFrameMs !== null || window.quillon.failed, null, 10000);
   assert.equal(await page.evaluate(() => window.quillon.failed), null);
   if (with_insets) {
@@ -159,7 +145,7 @@ test('the world fills a tall phone to its corners and the buttons keep to the sa
 });
 
 test('a desktop window too short for the 9:16 frame asks to grow and rests until it has', async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await site.browser.newContext({ viewport: { width: 1280, height: 720 } });
   const page = await context.newPage();
   await open(page, { with_insets: false });
   const hint = page.locator('#quillon-turn');
