@@ -187,9 +187,21 @@ def inject(folder, assets):
     return [p.relative_to(folder).as_posix() for p in pages]
 
 
+def is_editor_file(name):
+    return name == "editor.html" or name.startswith("editor/")
+
+
 def write_worker(folder, assets, pages):
-    """sw.js: this build's id and the files it keeps for offline play."""
-    files = pages + ["manifest.webmanifest"] + list(assets.values())
+    """sw.js: this build's id and the files it keeps for offline play.
+
+    The game's files only: the level editor (its page and its folder, with a
+    copy of the content of its own) is fetched when it is opened, so that a
+    player's phone does not download it in the background."""
+    files = [
+        name
+        for name in pages + ["manifest.webmanifest"] + list(assets.values())
+        if not is_editor_file(name)
+    ]
     build = hashlib.sha256()
     for name in files:
         build.update(name.encode() + b"\0" + (folder / name).read_bytes())

@@ -132,14 +132,18 @@ test('installable, and after the first visit the game starts and plays offline',
   assert.equal(png_size(Buffer.from(await (await fetch(linked.apple)).arrayBuffer())), '180x180');
   assert.ok((await fetch(linked.icon)).ok, 'the favicon');
 
-  // The worker keeps every file of the build, and controls the page after a reload.
+  // The worker keeps every file of the game (the level editor's are fetched
+  // when it is opened), and controls the page after a reload.
   const cache_names = await worker_ready(page);
   assert.equal(cache_names.length, 1, `one cache: ${cache_names}`);
   const kept = await page.evaluate((name) => caches.open(name).then((c) => c.keys()).then((k) => k.map((r) => r.url)), cache_names[0]);
-  const assets = await assets_of(page);
-  for (const file of ['index.html', 'manifest.webmanifest', ...Object.values(assets)]) {
+  const assets = Object.values(await assets_of(page));
+  const editor = assets.filter((file) => file.startsWith('editor/'));
+  assert.ok(editor.length > 0, "the build has the editor's files");
+  for (const file of ['index.html', 'manifest.webmanifest', ...assets.filter((f) => !editor.includes(f))]) {
     assert.ok(kept.includes(`${server.url}/${file}`), `${file} is kept`);
   }
+  for (const file of ['editor.html', ...editor]) assert.ok(!kept.includes(`${server.url}/${file}`), `${file} is left to the editor`);
   await page.reload();
   await first_frame(page);
   assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'the worker controls the page');
@@ -221,7 +225,8 @@ test('a new build is picked up on the next visit while an open page of the old o
       r.update().catch(() => {});
     }
     return false;
-  });
+    // Installing keeps a whole build: a slow two-core machine takes a while.
+  }, null, 90000);
   assert.deepEqual((await new_page.evaluate(() => caches.keys())).sort(), [first_build, second_build].sort(), 'both builds kept');
 
   // The open old page still has its files and plays on.

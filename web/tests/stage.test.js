@@ -30,6 +30,10 @@ function fixture() {
   fs.writeFileSync(path.join(folder, 'packs', 'map_0_0.pack'), Buffer.from(Array.from({ length: 3000 }, (_, i) => i % 7)));
   // A build's own .gz file, with nothing of its name beside it: a file like any other.
   fs.writeFileSync(path.join(folder, 'packs', 'notes.txt.gz'), zlib.gzipSync('notes'));
+  // The level editor: a page and a folder of its own.
+  fs.writeFileSync(path.join(folder, 'editor.html'), '<!doctype html><html><head><!-- quillon:assets --></head><body></body></html>\n');
+  fs.mkdirSync(path.join(folder, 'editor'));
+  fs.writeFileSync(path.join(folder, 'editor', 'editor.js'), 'console.log("the editor");\n');
   return folder;
 }
 
@@ -82,10 +86,12 @@ test('the stage script hashes, maps, compresses and writes the worker and manife
       assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes, icon.src);
     }
 
-    // The worker keeps every file of the build but itself and the compressed copies.
+    // The worker keeps every file of the game but itself and the compressed
+    // copies; the level editor is fetched when it is opened.
     const worker = files['sw.js'].toString();
     const kept = JSON.parse(worker.match(/const FILES = (\[[\s\S]*?\]);/)[1]);
-    const expected = Object.keys(files).filter((n) => n !== 'sw.js' && !is_copy(n, files));
+    const is_editor = (n) => n === 'editor.html' || n.startsWith('editor/');
+    const expected = Object.keys(files).filter((n) => n !== 'sw.js' && !is_copy(n, files) && !is_editor(n));
     assert.deepEqual([...kept].sort(), expected.sort());
     assert.doesNotMatch(worker, /__BUILD__|__FILES__/);
 
