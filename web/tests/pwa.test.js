@@ -240,10 +240,27 @@ test('a new build is picked up on the next visit while an open page of the old o
   // Once no page of the old build is open, the new worker takes over and the old cache goes.
   await old_page.close();
   await new_page.close();
-  const next_page = watch(await context.newPage(), problems);
-  await next_page.goto(`${server.url}/`);
-  await first_frame(next_page);
-  await eventually(next_page, 'the old cache dropped', (wanted) => caches.keys().then((k) => k.length === 1 && k[0] === wanted), second_build);
+  // A page opened before the new worker has taken over is the old one's,
+  // and keeps it: on a slow machine that page is let go and the next one
+  // looks again, as a player's next visit would.
+  const give_up = Date.now() + 90000;
+  let next_page;
+  for (;;) {
+    next_page = watch(await context.newPage(), problems);
+    await next_page.goto(`${server.url}/`);
+    await first_frame(next_page);
+    const dropped = await next_page.evaluate(async (wanted) => {
+      for (let look = 0; look < 20; ++look) {
+        const k = await caches.keys();
+        if (k.length === 1 && k[0] === wanted) return true;
+        await new Promise((resolve) => setTimeout(resolve, 250));
+      }
+      return false;
+    }, second_build);
+    if (dropped) break;
+    assert.ok(Date.now() < give_up, 'the old cache dropped within 90 s');
+    await next_page.close();
+  }
   assert.deepEqual(await assets_of(next_page), new_assets);
   assert.deepEqual(problems, []);
 });
