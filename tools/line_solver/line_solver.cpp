@@ -135,22 +135,6 @@ MovesOutcome outcome_of(RopeEnds ropes, const Json& end) {
     return outcome;
 }
 
-SimOptions sim_options(const std::filesystem::path& file, const SolverOptions& options) {
-    SimOptions sim;
-    sim.seed = options.seed;
-    sim.content_dir = options.content_dir;
-    sim.content_cache = options.content_cache;
-    // A shipped level plays under its own name; any other file (an editor's,
-    // a designer's draft) as a custom level, which reads its mode from the file.
-    if (is_line_level_name(file.stem().string())) {
-        sim.target = file.string();
-    } else {
-        sim.level_file = file;
-    }
-    sim.max_seconds = 300.0;
-    return sim;
-}
-
 // An outcome as it crosses from a forked process to its parent.
 Json to_json(const MovesOutcome& outcome) {
     Json ropes = Json::object();
@@ -742,6 +726,22 @@ class Measurer {
 };
 
 }  // namespace
+
+SimOptions sim_options(const std::filesystem::path& file, const SolverOptions& options) {
+    SimOptions sim;
+    sim.seed = options.seed;
+    sim.content_dir = options.content_dir;
+    sim.content_cache = options.content_cache;
+    // A shipped level plays under its own name; any other file (an editor's,
+    // a designer's draft) as a custom level, which reads its mode from the file.
+    if (is_line_level_name(file.stem().string())) {
+        sim.target = file.string();
+    } else {
+        sim.level_file = file;
+    }
+    sim.max_seconds = 300.0;
+    return sim;
+}
 
 RopeEnds starting_ropes(const LineLevelFile& level) {
     RopeEnds ropes;

@@ -13,6 +13,7 @@
 
 #include "engine/core/content_cache.h"
 #include "game/content/line_level_file.h"
+#include "game/content/simulation.h"
 #include "tools/measures/level_measures.h"
 
 // Finds the rope moves that win a line-mode level by playing candidate move
@@ -115,6 +116,10 @@ struct Solution {
 // Breadth-first over rope moves. A move the game refuses (the rope springs
 // back) changes nothing and is not followed; sequences that bring the ropes,
 // power and squad to a state already seen are not followed either.
+// How the runner plays `file`: a shipped level under its own name, any
+// other file (an editor's, a designer's draft) as a custom level.
+SimOptions sim_options(const std::filesystem::path& file, const SolverOptions& options);
+
 Solution solve(const std::filesystem::path& file, const LineLevelFile& level, const SolverOptions& options);
 
 // What the command line prints of a solution: the shortest win (or none

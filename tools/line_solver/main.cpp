@@ -24,7 +24,6 @@
 #include "engine/scene/scene_error.h"
 #include "game/app/command_line.h"
 #include "game/content/game_content.h"
-#include "game/content/line_level_scene.h"
 #include "game/content/sim_script.h"
 #include "game/content/simulation.h"
 #include "tools/line_solver/line_solver.h"
@@ -58,14 +57,7 @@ std::optional<std::string> not_a_line_level(const std::filesystem::path& file) {
 // The level's own solution played as the runner's --solution plays it.
 bool own_solution_wins(const std::filesystem::path& file, const Quillon::LineLevelFile& level,
                        const SolverOptions& options) {
-    Quillon::SimOptions sim;
-    sim.seed = options.seed;
-    sim.content_dir = options.content_dir;
-    if (Quillon::is_line_level_name(file.stem().string())) {
-        sim.target = file.string();
-    } else {
-        sim.level_file = file;
-    }
+    const Quillon::SimOptions sim = Quillon::line_solver::sim_options(file, options);
     std::ostringstream trace;
     return Quillon::run_simulation(sim, trace, Quillon::solution_script(level.solution)).exit_code ==
            Quillon::kRunFinished;
