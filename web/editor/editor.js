@@ -397,12 +397,182 @@
       rope: 'ropes', item: 'items', rally: 'marshal_points' }[kind] && fault.index === index;
   }
 
-  function draw() {
+  // ----- the game's pictures -----
+
+  // The map is drawn with the game's own art, which web/editor/editor_pictures.py
+  // writes beside the editor at build time: each figure posed once into one
+  // picture, the sprites as they are, and frames.json with where each goes
+  // ([left, bottom, width, height] in world units around the thing's origin).
+  // A picture is drawn once the browser holds it (it is asked for once and
+  // then comes from the cache); until then, or if it never comes, the thing
+  // is drawn as a plain tile.
+  const PICTURES = 'editor/pictures/';
+  const asset = (name) => (window.quillonAsset ? window.quillonAsset(name) : name);
+  const picture_url = (name) => asset(PICTURES + name + '.svg');
+  let frames = null;
+  const pictures = new Map(); // name -> 'loading' | 'ok' | 'failed'
+  let redraw_asked = false;
+
+  fetch(asset(PICTURES + 'frames.json'))
+    .then((r) => (r.ok ? r.json() : null))
+    .then((f) => {
+      frames = f;
+      redraw_soon();
+    })
+    .catch(() => { /* no pictures: the tiles stay */ });
+
+  function redraw_soon() {
+    if (redraw_asked) return;
+    redraw_asked = true;
+    requestAnimationFrame(() => {
+      redraw_asked = false;
+      draw();
+    });
+  }
+
+  // The frame of a picture the browser holds; the first call asks for it.
+  function art(name) {
+    if (!frames || !frames[name]) return null;
+    const state = pictures.get(name);
+    if (state === 'ok') return frames[name];
+    if (!state) {
+      pictures.set(name, 'loading');
+      const image = new Image();
+      image.onload = () => {
+        pictures.set(name, 'ok');
+        redraw_soon();
+      };
+      image.onerror = () => pictures.set(name, 'failed');
+      image.src = picture_url(name);
+    }
+    return null;
+  }
+
+  // A picture with its origin at the world point `at`, mirrored to face -x when `flip`.
+  function put(parent, name, at, flip = false) {
+    const f = art(name);
+    if (!f) return null;
+    const attributes = { href: picture_url(name), x: at[0] + f[0], y: -(at[1] + f[1] + f[3]), width: f[2], height: f[3],
+      preserveAspectRatio: 'none', class: 'picture', 'data-picture': name };
+    if (flip) attributes.transform = `matrix(-1 0 0 1 ${2 * at[0]} 0)`;
+    return el('image', attributes, parent);
+  }
+
+  // A number on its plate, as the game writes it over a thing.
+  function plate(parent, sprite, at, text) {
+    put(parent, sprite, at);
+    el('text', { x: at[0], y: -at[1], class: 'plate-text' }, parent).textContent = text;
+  }
+
+  // A sprite the game tiles along a strip (a road, the river, a rope, a wall):
+  // a pattern of it in the strip's own units, from its left edge.
+  function tiled(parent, sprite, from, length, height, rotation, extra = '') {
+    const f = art(sprite);
+    if (!f) return null;
+    const id = 'tile-' + sprite.replace(/\W/g, '-');
+    if (!map.querySelector('#' + id)) {
+      const defs = map.querySelector('defs') || el('defs', {}, map);
+      const pattern = el('pattern', { id, patternUnits: 'userSpaceOnUse', width: f[2], height: f[3], y: -f[3] / 2 }, defs);
+      el('image', { href: picture_url(sprite), width: f[2], height: f[3], preserveAspectRatio: 'none' }, pattern);
+    }
+    return el('rect', { x: 0, y: -height / 2, width: length, height, fill: `url(#${id})`, class: `tiled${extra}`,
+      transform: `translate(${from[0]} ${-from[1]}) rotate(${-rotation})` }, parent);
+  }
+
+  // Where a group's figures stand around its centre, as the game places them
+  // (game/opponents/group_formation.cpp): x, y and depth, the front one lowest.
+  const FORMATION = {
+    1: [[0, 0, 0]],
+    2: [[-0.02, -0.16, -1], [0.46, 0, 0]],
+    3: [[0.13, -0.25, -1], [-0.31, -0.08, 0], [0.34, 0.08, 1]],
+    4: [[0.08, -0.34, -2], [-0.41, -0.17, -1], [-0.01, 0.23, 1], [0.43, 0.05, 0]],
+  };
+  // The hero's soldiers' places beside it (game/data/soldier_msg.cpp).
+  const SOLDIER_PLACES = [[-0.533, 0.2, -8], [-0.664, 0.02, -5], [-0.78, 0.49, -4], [-0.9, -0.37, -7]];
+  const back_to_front = (places) => [...places].sort((a, b) => b[2] - a[2]);
+
+  function group_of(parent, figure, at, count) {
+    for (const [dx, dy] of back_to_front(FORMATION[clamp(count || 1, 1, 4)])) put(parent, figure, [at[0] + dx, at[1] + dy]);
+  }
+
+  // A prop's picture and label, as the game's prop shows them (game/opponents/props.cpp).
+  function prop_picture(prop) {
+    const n = prop.amount || 0;
+    return {
+      DOUBLE: [n === 2 ? 'figure/prop_double' : 'figure/prop_double_more', 'X' + n],
+      INCREASE: ['props/increase', '+' + n],
+      TRAPINCREASE: ['props/stake', '-' + n],
+      TRAPDOUBLE: ['figure/prop_bomb', `-${n}%`],
+      WEAKEN: ['figure/prop_weaken', '-' + n],
+      MACHINE: ['figure/lever', null],
+    }[prop.type] || [null, null];
+  }
+
+  // The thing of a checkpoint or line item standing at `at`, with its power
+  // on its plate as the game writes it; false when its picture is not there.
+  function draw_thing(g, c, at) {
+    const [x, y] = at;
+    if (c.enemy) {
+      if (!art('figure/enemy')) return false;
+      group_of(g, 'figure/enemy', at, c.enemy.count);
+      plate(g, 'ui/plate_enemy', [x, y + 1.1], String(c.enemy.power));
+    } else if (c.boss) {
+      const figure = `figure/boss_${clamp(c.boss.skin || 0, 0, 2)}`;
+      if (!put(g, figure, at)) return false;
+      plate(g, 'ui/plate_boss', [x, y + 1.8], String(c.boss.power));
+    } else if (c.dragon) {
+      if (!put(g, 'figure/dragon', at, !c.dragon.face_left)) return false;
+      plate(g, 'ui/plate_enemy', [x, y + 1.4], '- ' + c.dragon.power);
+    } else if (c.prop) {
+      const [picture, label] = prop_picture(c.prop);
+      if (!picture || !put(g, picture, at)) return false;
+      if (label !== null) plate(g, 'ui/plate_prop', [x, y + 0.9], label);
+    } else if (c.captive) {
+      if (!put(g, 'figure/captive', at)) return false;
+      plate(g, 'ui/plate_own', [x, y + 1.1], '+' + c.captive.power);
+    } else if (c.princess) {
+      if (!put(g, 'figure/princess', at)) return false;
+    } else if (c.switch) {
+      if (!put(g, 'figure/lever', at)) return false;
+    }
+    return true;
+  }
+
+  // The hero with its power and its starting soldiers beside it.
+  function draw_hero(g, at) {
+    if (!art('figure/hero')) return false;
+    const soldiers = SOLDIER_PLACES.slice(0, clamp(level.hero.soldiers || 0, 0, 4));
+    const behind = back_to_front(soldiers.concat([[0, 0, 0, 'hero']]));
+    for (const [dx, dy, , who] of behind) put(g, who ? 'figure/hero' : 'figure/soldier', [at[0] + dx, at[1] + dy]);
+    plate(g, 'ui/plate_hero', [at[0], at[1] + 1.3], String(level.hero.power || 0));
+    return true;
+  }
+
+  const season_name = () => (level.season || 'SPRING').toLowerCase();
+
+  // ----- the map -----
+
+  function draw_ground() {
     map.textContent = '';
-    el('rect', { x: -MAP.half_width, y: -MAP.half_height, width: 2 * MAP.half_width, height: 2 * MAP.half_height, class: `ground ${level.season}` }, map);
+    if (!put(map, 'map/' + season_name(), [0, 0]))
+      el('rect', { x: -MAP.half_width, y: -MAP.half_height, width: 2 * MAP.half_width, height: 2 * MAP.half_height, class: `ground ${level.season}` }, map);
     for (let x = -4; x <= 4; ++x) for (let y = -8; y <= 8; ++y) el('circle', { cx: x, cy: -y, r: 0.05, class: 'dot' }, map);
+  }
+
+  function draw_decoration(d, i) {
+    const g = el('g', { class: `decoration${faulty('decoration', i) ? ' faulty' : ''}`, 'data-kind': 'decoration', 'data-index': i }, map);
+    // The game picks each part at random; the editor keeps one look a spot.
+    const s = season_name();
+    const drawn = [['tree', 0, 0.8], ['grass', -0.6, 0.15], ['stone', 0.6, 0.12]]
+      .map(([kind, dx, dy], n) => put(g, `decor/${s}/${kind}_${(i + n) % 2}`, [d.at[0] + dx, d.at[1] + dy]));
+    el('circle', { cx: d.at[0], cy: -d.at[1] - 0.7, r: 0.5, class: drawn.every(Boolean) ? 'hit' : '' }, g);
+  }
+
+  function draw() {
+    draw_ground();
     if (is_line()) return draw_line_level();
     const by_name = new Map(level.checkpoints.map((c) => [c.name, c]));
+    const s = season_name();
     level.roads.forEach((r, i) => {
       const a = by_name.get(r.from);
       const b = by_name.get(r.to);
@@ -410,30 +580,28 @@
       const g = el('g', { 'data-kind': 'road', 'data-index': i }, map);
       const kind = r.river ? ' river' : r.thorn ? ' thorn' : '';
       const chosen_class = chosen && chosen.kind === 'road' && chosen.index === i ? ' chosen' : '';
+      const length = Math.hypot(b.at[0] - a.at[0], b.at[1] - a.at[1]);
+      const turn = (Math.atan2(b.at[1] - a.at[1], b.at[0] - a.at[0]) * 180) / Math.PI;
+      const pictured = art('road/' + s) && (!r.river || art('machine/river')) && (!r.thorn || art('figure/thorn'));
       el('line', { x1: a.at[0], y1: -a.at[1], x2: b.at[0], y2: -b.at[1], class: 'road-hit' }, g);
-      el('line', { x1: a.at[0], y1: -a.at[1], x2: b.at[0], y2: -b.at[1], class: `road${kind}${chosen_class}${faulty('road', i) ? ' faulty' : ''}` }, g);
+      el('line', { x1: a.at[0], y1: -a.at[1], x2: b.at[0], y2: -b.at[1], class: `road${kind}${chosen_class}${faulty('road', i) ? ' faulty' : ''}${pictured ? ' pictured' : ''}` }, g);
+      if (!pictured) return;
+      tiled(g, 'road/' + s, a.at, length, 0.4, turn);
+      if (r.river) tiled(g, 'machine/river', a.at, length, 0.65, turn);
+      if (r.thorn) {
+        // The trap lies on the road's second half, where the hero has left the first checkpoint behind.
+        const at = [a.at[0] + (b.at[0] - a.at[0]) * 0.6, a.at[1] + (b.at[1] - a.at[1]) * 0.6];
+        put(g, 'figure/thorn', at);
+        el('text', { x: at[0], y: -at[1] - 0.5, class: 'plate-text' }, g).textContent = String(r.thorn.power);
+      }
     });
-    (level.decorations || []).forEach((d, i) => {
-      const g = el('g', { class: `decoration${faulty('decoration', i) ? ' faulty' : ''}`, 'data-kind': 'decoration', 'data-index': i }, map);
-      el('circle', { cx: d.at[0], cy: -d.at[1] - 0.7, r: 0.5 }, g);
-    });
-    (level.towers || []).forEach((t, i) => {
-      const chosen_class = chosen && chosen.kind === 'tower' && chosen.index === i ? ' chosen' : '';
-      const g = el('g', { class: `tower${chosen_class}${faulty('tower', i) ? ' faulty' : ''}`, 'data-kind': 'tower', 'data-index': i }, map);
-      el('rect', { x: t.at[0] - 0.5, y: -t.at[1] - 0.6, width: 1, height: 1.2 }, g);
-      el('text', { x: t.at[0], y: -t.at[1], class: 'thing' }, g).textContent = '塔';
-    });
-    level.checkpoints.forEach((c, i) => {
-      const classes = ['checkpoint'];
-      if (c.name === level.hero.start) classes.push('start');
-      if ((chosen && chosen.kind === 'checkpoint' && chosen.index === i) || road_from === i) classes.push('chosen');
-      if (faulty('checkpoint', i)) classes.push('faulty');
-      const g = el('g', { class: classes.join(' '), 'data-kind': 'checkpoint', 'data-index': i, 'data-name': c.name }, map);
-      el('rect', { x: c.at[0] - PLATFORM / 2, y: -c.at[1] - PLATFORM / 2, width: PLATFORM, height: PLATFORM, rx: 0.35, class: 'platform' }, g);
-      const label = c.name === level.hero.start ? `英雄${level.hero.power || 0}` : thing_label(c);
-      el('text', { x: c.at[0], y: -c.at[1], class: 'thing' }, g).textContent = label;
-      el('text', { x: c.at[0], y: -c.at[1] + 0.65, class: 'name' }, g).textContent = c.name;
-    });
+    // Back to front, as the game stands them: the higher on the map, the further back.
+    const standing = [
+      ...(level.decorations || []).map((d, i) => [d.at[1], () => draw_decoration(d, i)]),
+      ...(level.towers || []).map((t, i) => [t.at[1], () => draw_tower(t, i)]),
+      ...level.checkpoints.map((c, i) => [c.at[1], () => draw_checkpoint(c, i)]),
+    ].sort((p, q) => q[0] - p[0]);
+    for (const [, draw_one] of standing) draw_one();
     // The shortest win, as numbered steps on the checkpoints it taps.
     const solved = analysis && analysed_text === file_text(false) && analysis.solver;
     if (solved && solved.winnable) {
@@ -446,46 +614,93 @@
     }
   }
 
+  function draw_tower(t, i) {
+    const chosen_class = chosen && chosen.kind === 'tower' && chosen.index === i ? ' chosen' : '';
+    const g = el('g', { class: `tower${chosen_class}${faulty('tower', i) ? ' faulty' : ''}`, 'data-kind': 'tower', 'data-index': i }, map);
+    if (put(g, 'tower/base', [t.at[0], t.at[1] - 0.3]) && art('figure/archer')) {
+      group_of(g, 'figure/archer', t.at, t.archers);
+      el('rect', { x: t.at[0] - 0.75, y: -t.at[1] - 1, width: 1.5, height: 1.9, class: 'hit' }, g);
+      return;
+    }
+    el('rect', { x: t.at[0] - 0.5, y: -t.at[1] - 0.6, width: 1, height: 1.2 }, g);
+    el('text', { x: t.at[0], y: -t.at[1], class: 'thing' }, g).textContent = '塔';
+  }
+
+  function draw_checkpoint(c, i) {
+    const classes = ['checkpoint'];
+    const start = c.name === level.hero.start;
+    if (start) classes.push('start');
+    if ((chosen && chosen.kind === 'checkpoint' && chosen.index === i) || road_from === i) classes.push('chosen');
+    if (faulty('checkpoint', i)) classes.push('faulty');
+    const ground = art('checkpoint/' + season_name());
+    if (ground) classes.push('pictured');
+    const g = el('g', { class: classes.join(' '), 'data-kind': 'checkpoint', 'data-index': i, 'data-name': c.name }, map);
+    if (ground) put(g, 'checkpoint/' + season_name(), c.at);
+    else el('rect', { x: c.at[0] - PLATFORM / 2, y: -c.at[1] - PLATFORM / 2, width: PLATFORM, height: PLATFORM, rx: 0.35, class: 'platform' }, g);
+    if (start) put(g, 'figure/flag', [c.at[0] + 0.4, c.at[1] + 0.45]);
+    const shown = start ? draw_hero(g, c.at) : draw_thing(g, c, c.at);
+    if (!shown) {
+      const label = start ? `英雄${level.hero.power || 0}` : thing_label(c);
+      el('text', { x: c.at[0], y: -c.at[1], class: 'thing' }, g).textContent = label;
+    }
+    el('text', { x: c.at[0], y: -c.at[1] + 0.65, class: 'name' }, g).textContent = c.name;
+    // Over the pictures: what a tap hits, outlined when chosen or refused.
+    if (ground) el('rect', { x: c.at[0] - PLATFORM / 2, y: -c.at[1] - PLATFORM / 2, width: PLATFORM, height: PLATFORM, rx: 0.35, class: 'platform hit' }, g);
+  }
+
   const is_chosen = (kind, i) => chosen && chosen.kind === kind && chosen.index === i;
 
   function draw_line_level() {
     level.walls.forEach((w, i) => {
-      el('rect', { x: w.at[0] - w.size[0] / 2, y: -w.at[1] - w.size[1] / 2, width: w.size[0], height: w.size[1],
-        transform: `rotate(${-(w.rotation || 0)} ${w.at[0]} ${-w.at[1]})`,
-        class: `wall${is_chosen('wall', i) ? ' chosen' : ''}${faulty('wall', i) ? ' faulty' : ''}`, 'data-kind': 'wall', 'data-index': i }, map);
+      const g = el('g', { class: `wall${is_chosen('wall', i) ? ' chosen' : ''}${faulty('wall', i) ? ' faulty' : ''}`, 'data-kind': 'wall', 'data-index': i }, map);
+      const transform = `rotate(${-(w.rotation || 0)} ${w.at[0]} ${-w.at[1]})`;
+      const rect = { x: w.at[0] - w.size[0] / 2, y: -w.at[1] - w.size[1] / 2, width: w.size[0], height: w.size[1], transform };
+      const pictured = tiled(g, 'line/wall', [w.at[0] - w.size[0] / 2, w.at[1]], w.size[0], w.size[1], 0);
+      if (pictured) pictured.setAttribute('transform', `${transform} ${pictured.getAttribute('transform')}`);
+      el('rect', { ...rect, class: pictured ? 'hit' : 'wall-tile' }, g);
     });
-    (level.decorations || []).forEach((d, i) => {
-      const g = el('g', { class: `decoration${faulty('decoration', i) ? ' faulty' : ''}`, 'data-kind': 'decoration', 'data-index': i }, map);
-      el('circle', { cx: d.at[0], cy: -d.at[1] - 0.7, r: 0.5 }, g);
-    });
+    (level.decorations || []).forEach((d, i) => draw_decoration(d, i));
     const lights = new Map(level.lights.map((l) => [l.name, l]));
     level.ropes.forEach((r, i) => {
       const a = lights.get(r.from);
       const b = lights.get(r.to);
       if (!a || !b) return;
       const g = el('g', { 'data-kind': 'rope', 'data-index': i }, map);
+      const length = Math.hypot(b.at[0] - a.at[0], b.at[1] - a.at[1]);
+      const turn = (Math.atan2(b.at[1] - a.at[1], b.at[0] - a.at[0]) * 180) / Math.PI;
       el('line', { x1: a.at[0], y1: -a.at[1], x2: b.at[0], y2: -b.at[1], class: 'rope-hit' }, g);
-      el('line', { x1: a.at[0], y1: -a.at[1], x2: b.at[0], y2: -b.at[1], class: `rope${is_chosen('rope', i) ? ' chosen' : ''}${faulty('rope', i) ? ' faulty' : ''}` }, g);
+      const pictured = art('line/rope');
+      el('line', { x1: a.at[0], y1: -a.at[1], x2: b.at[0], y2: -b.at[1], class: `rope${is_chosen('rope', i) ? ' chosen' : ''}${faulty('rope', i) ? ' faulty' : ''}${pictured ? ' pictured' : ''}` }, g);
+      if (pictured) tiled(g, 'line/rope', a.at, length, 0.3, turn);
     });
     level.marshal_points.forEach((m, i) => {
       const g = el('g', { class: `rally${is_chosen('rally', i) ? ' chosen' : ''}${faulty('rally', i) ? ' faulty' : ''}`, 'data-kind': 'rally', 'data-index': i, 'data-name': m.name }, map);
-      el('circle', { cx: m.at[0], cy: -m.at[1], r: 0.3 }, g);
+      const pictured = put(g, 'line/marshal_flag', [m.at[0], m.at[1] + 0.3]);
+      el('circle', { cx: m.at[0], cy: -m.at[1], r: 0.3, class: pictured ? 'hit' : '' }, g);
       el('text', { x: m.at[0], y: -m.at[1] + 0.55, class: 'name' }, g).textContent = m.name;
     });
     level.lights.forEach((l, i) => {
       const g = el('g', { class: `light${is_chosen('light', i) || road_from === i ? ' chosen' : ''}${faulty('light', i) ? ' faulty' : ''}`, 'data-kind': 'light', 'data-index': i, 'data-name': l.name }, map);
-      el('circle', { cx: l.at[0], cy: -l.at[1], r: 0.35 }, g);
+      const pictured = put(g, 'line/light_empty', l.at);
+      el('circle', { cx: l.at[0], cy: -l.at[1], r: 0.35, class: pictured ? 'hit' : '' }, g);
       el('text', { x: l.at[0], y: -l.at[1] + 0.6, class: 'name' }, g).textContent = l.name;
     });
-    level.items.forEach((it, i) => {
+    // Back to front, as the game stands them.
+    const standing = level.items.map((it, i) => [it.at[1], i]).sort((p, q) => q[0] - p[0]);
+    for (const [, i] of standing) {
+      const it = level.items[i];
       const own = it.prop || it.captive || it.princess;
       const g = el('g', { class: `item${own ? ' own' : ''}${is_chosen('item', i) ? ' chosen' : ''}${faulty('item', i) ? ' faulty' : ''}`, 'data-kind': 'item', 'data-index': i, 'data-name': it.name }, map);
-      el('circle', { cx: it.at[0], cy: -it.at[1], r: 0.5 }, g);
-      el('text', { x: it.at[0], y: -it.at[1], class: 'thing' }, g).textContent = thing_label(it);
-    });
+      put(g, `line/plate_${it.prop ? 'prop' : own ? 'own' : 'enemy'}`, [it.at[0], it.at[1] - 0.3]);
+      const pictured = draw_thing(g, it, it.at);
+      el('circle', { cx: it.at[0], cy: -it.at[1], r: 0.5, class: pictured ? 'hit' : '' }, g);
+      if (!pictured) el('text', { x: it.at[0], y: -it.at[1], class: 'thing' }, g).textContent = thing_label(it);
+    }
     const hero = el('g', { class: `hero${is_chosen('hero', 0) ? ' chosen' : ''}${faulty('hero', 0) ? ' faulty' : ''}`, 'data-kind': 'hero', 'data-index': 0 }, map);
-    el('circle', { cx: level.hero.at[0], cy: -level.hero.at[1], r: 0.4 }, hero);
-    el('text', { x: level.hero.at[0], y: -level.hero.at[1], class: 'thing' }, hero).textContent = `英雄${level.hero.power || 0}`;
+    put(hero, 'line/plate_player', [level.hero.at[0], level.hero.at[1] - 0.3]);
+    const pictured = draw_hero(hero, level.hero.at);
+    el('circle', { cx: level.hero.at[0], cy: -level.hero.at[1], r: 0.4, class: pictured ? 'hit' : '' }, hero);
+    if (!pictured) el('text', { x: level.hero.at[0], y: -level.hero.at[1], class: 'thing' }, hero).textContent = `英雄${level.hero.power || 0}`;
     // The shortest win: each move a dashed line from the light pressed to the
     // light let go over, numbered in order.
     const solved = analysis && analysed_text === file_text(false) && analysis.solver;
