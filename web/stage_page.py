@@ -160,10 +160,16 @@ def write_manifest(folder, assets):
 
 
 def inject(folder, assets):
-    """Writes the asset map into every html file and points its attributes at hashed names."""
-    script = "<script>window.quillonAssets=" + json.dumps(assets, separators=(",", ":")) + "</script>"
+    """Writes the asset map into every html file and points its attributes at hashed names.
+
+    The game's page gets the map of the game's files only: the level
+    editor's (its script, engine and pictures) would be bytes every player
+    downloads for nothing."""
+    game_assets = {k: v for k, v in assets.items() if not is_editor_file(k)}
     pages = sorted(folder.rglob("*.html"))
     for page in pages:
+        own = assets if is_editor_file(page.relative_to(folder).as_posix()) else game_assets
+        script = "<script>window.quillonAssets=" + json.dumps(own, separators=(",", ":")) + "</script>"
         text = page.read_text(encoding="utf-8")
         if MARKER not in text:
             sys.exit(f"{page}: no {MARKER} marker for the asset map")

@@ -608,8 +608,8 @@
       solved.shortest_win.forEach((name, n) => {
         const c = by_name.get(name);
         if (!c) return;
-        el('circle', { cx: c.at[0] + 0.7, cy: -c.at[1] - 0.7, r: 0.3, class: 'step', 'data-step': n + 1 }, map);
-        el('text', { x: c.at[0] + 0.7, y: -c.at[1] - 0.7, class: 'step-number' }, map).textContent = String(n + 1);
+        el('circle', { cx: c.at[0] + 0.85, cy: -c.at[1] - 0.4, r: 0.3, class: 'step', 'data-step': n + 1 }, map);
+        el('text', { x: c.at[0] + 0.85, y: -c.at[1] - 0.4, class: 'step-number' }, map).textContent = String(n + 1);
       });
     }
   }

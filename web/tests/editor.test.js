@@ -286,6 +286,56 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
   });
 }
 
+// A level as the player will see it: the showcase tests/data/editor/every_thing.json,
+// imported by the file input, has each enemy group drawn as as many of the
+// game's enemy figures as its size, under its power as the game writes it.
+const showcase = path.join(root, 'tests', 'data', 'editor', 'every_thing.json');
+const groups = JSON.parse(fs.readFileSync(showcase, 'utf8')).checkpoints.filter((c) => c.enemy);
+
+async function import_level(page, file) {
+  await page.locator('#import').setInputFiles(file);
+  await until(page, 'the level checked', () => !window.editor.busy() && document.getElementById('verdict'), null, 60000);
+}
+
+for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
+  test(`the map draws the game's own figures on the ${device}`, async () => {
+    const { context, page, errors } = await open_editor(device);
+    await import_level(page, showcase);
+    // Every picture is in once no thing is left drawn as a tile.
+    await until(page, 'the pictures', () => document.querySelectorAll('#map image').length && !document.querySelector('#map text.thing'));
+    for (const group of groups) {
+      const shown = await page.locator(`#map [data-kind=checkpoint][data-name=${group.name}]`).evaluate((g) => ({
+        figures: [...g.querySelectorAll('image')].filter((i) => /figure\/enemy\.[0-9a-f]{10}\.svg$/.test(i.getAttribute('href'))).length,
+        power: [...g.querySelectorAll('text.plate-text')].map((t) => t.textContent),
+      }));
+      assert.deepEqual(shown, { figures: group.enemy.count, power: [String(group.enemy.power)] }, group.name);
+    }
+    // Chosen by a tap, the checkpoint is outlined over its pictures.
+    await press_map(page, groups[1].at, mouse);
+    assert.equal(await page.locator('#map .checkpoint.chosen').getAttribute('data-name'), groups[1].name);
+    await page.screenshot({ path: path.join(shots, `editor-figures-${device}.png`) });
+
+    await import_level(page, path.join(root, 'tests', 'data', 'editor', 'every_thing_line.json'));
+    await until(page, 'the line level\'s pictures', () => document.querySelector('#map image[href*="figure/boss_2."]') && !document.querySelector('#map text.thing'));
+    await until(page, 'the solver\'s answer', () => document.getElementById('winnable'), null, 60000);
+    await page.screenshot({ path: path.join(shots, `editor-figures-line-${device}.png`) });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('a figure whose picture does not load is drawn as its tile', async () => {
+  const { context, page, errors } = await open_editor('phone');
+  await page.route('**/editor/pictures/figure/**', (route) => route.abort());
+  await import_level(page, showcase);
+  await until(page, 'the checkpoints\' pictures', () => document.querySelector('#map image[href*="checkpoint/autumn."]'));
+  const pair = groups.find((g) => g.enemy.count === 2);
+  assert.equal(await page.locator(`#map [data-name=${pair.name}] text.thing`).textContent(), `敌${pair.enemy.power}×2`);
+  assert.equal(await page.locator('#map image[href*="figure/"]').count(), 0);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('the game\'s start screen leads to the editor, and only the start screen shows the way', async () => {
   const context = await site.browser.newContext(devices.phone);
   const page = await context.newPage();

@@ -138,7 +138,11 @@ test('installable, and after the first visit the game starts and plays offline',
   assert.equal(cache_names.length, 1, `one cache: ${cache_names}`);
   const kept = await page.evaluate((name) => caches.open(name).then((c) => c.keys()).then((k) => k.map((r) => r.url)), cache_names[0]);
   const assets = Object.values(await assets_of(page));
-  const editor = assets.filter((file) => file.startsWith('editor/'));
+  // The editor's files are named by the editor's page alone.
+  const editor_page = await (await fetch(`${server.url}/editor.html`)).text();
+  const editor = Object.values(JSON.parse(editor_page.match(/window\.quillonAssets=(\{.*?\})<\/script>/)[1]))
+    .filter((file) => file.startsWith('editor/'));
+  assert.deepEqual(assets.filter((file) => file.startsWith('editor/')), [], "the game's page names no editor file");
   assert.ok(editor.length > 0, "the build has the editor's files");
   for (const file of ['index.html', 'manifest.webmanifest', ...assets.filter((f) => !editor.includes(f))]) {
     assert.ok(kept.includes(`${server.url}/${file}`), `${file} is kept`);

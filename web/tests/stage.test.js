@@ -71,6 +71,10 @@ test('the stage script hashes, maps, compresses and writes the worker and manife
       assert.ok(files[hashed].equals(original[logical]), `${hashed} holds ${logical}`);
       assert.equal(files[logical], undefined, `${logical} is gone under its own name`);
     }
+    // The game's page does not name the editor's files; the editor's page does.
+    assert.deepEqual(Object.keys(assets).filter((n) => n.startsWith('editor/')), []);
+    const editor_assets = JSON.parse(files['editor.html'].toString().match(/window\.quillonAssets=(\{.*?\})<\/script>/)[1]);
+    assert.match(editor_assets['editor/editor.js'], /^editor\/editor\.[0-9a-f]{10}\.js$/);
     // The page keeps its name and points at the hashed icon; other addresses stay.
     assert.match(page, new RegExp(`<link rel="icon" href="${assets['favicon.png'].replace(/\./g, '\\.')}">`));
     assert.match(page, /href="manifest\.webmanifest"/);
