@@ -589,8 +589,9 @@
       tiled(g, 'road/' + s, a.at, length, 0.4, turn);
       if (r.river) tiled(g, 'machine/river', a.at, length, 0.65, turn);
       if (r.thorn) {
-        // The trap lies on the road's second half, where the hero has left the first checkpoint behind.
-        const at = [a.at[0] + (b.at[0] - a.at[0]) * 0.6, a.at[1] + (b.at[1] - a.at[1]) * 0.6];
+        // The game fits the trap between the platforms (game/content/level_thorn_roads.cpp); the
+        // road's middle is near enough, and clear of the step numbers beside the checkpoints.
+        const at = [(a.at[0] + b.at[0]) / 2, (a.at[1] + b.at[1]) / 2];
         put(g, 'figure/thorn', at);
         el('text', { x: at[0], y: -at[1] - 0.5, class: 'plate-text' }, g).textContent = String(r.thorn.power);
       }
