@@ -46,8 +46,11 @@ struct Flags {
 // Why a file is no line level, or nothing when it may be one: a line level
 // hangs ropes, and a default-mode level has checkpoints instead.
 std::optional<std::string> not_a_line_level(const std::filesystem::path& file) {
+    // A folder opens as a stream on Linux and throws at the first read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;  // the reader names the fault
     std::ifstream in(file);
-    if (!in) return std::nullopt;  // the reader names the fault
+    if (!in) return std::nullopt;
     const engine::json::Json document = engine::json::Json::parse(in, nullptr, false);
     if (!document.is_object() || document.contains("ropes")) return std::nullopt;
     if (document.contains("checkpoints")) return "a default-mode level, not a line level";
