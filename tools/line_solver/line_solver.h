@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@
 // sequences through the headless runner, so that the walls, the grid, the
 // hero's planning and the fights are the game's own and not a model of them.
 namespace Quillon::line_solver {
+
+struct Solution;
 
 struct SolverOptions {
     std::uint64_t seed = 1;
@@ -38,6 +41,10 @@ struct SolverOptions {
     // The parsed content every run of the search shares (rigs, prefabs,
     // scenes, ...), forked copies included; none: solve() makes one.
     std::shared_ptr<engine::ContentCache> content_cache{};
+    // Called, when set, as soon as every sequence of d moves is settled, for
+    // each d below `depth`, with what a search d moves deep answers (the
+    // same shortest win, endings and tree): a deeper search's first answers.
+    std::function<void(const Solution&)> on_depth{};
 };
 
 // The two end lights of every rope, by rope name.
