@@ -1,7 +1,8 @@
 // The editor's solver gives the figures of the solvers' command lines: for a
 // few shipped levels of both modes, the worker's answer (its own code, over
 // the editor's engine built for node) equals `level-solver --measures` and
-// `line-solver --measures` of the desktop build.
+// `line-solver --measures` of the desktop build, at every depth the page
+// shows.
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
@@ -47,6 +48,27 @@ test('the worker measures shipped levels of both modes as the solvers do on the 
     assert.deepEqual(without_level(result.solver.measures), without_level(printed), c.level);
     assert.equal(result.solver.winnable, printed.winning_orders > 0, c.level);
     assert.equal(result.solver.shortest_win.length, printed.shortest_win, c.level);
+  }
+});
+
+// A line level's search answers a move deeper at a time: the figures of
+// depth 1, then 2, each as soon as it is known and marked as going on,
+// then those of depth 3; each depth's are the command line's at that depth.
+test('the worker answers a line level depth by depth, each as the command line at that depth', { skip: !tools && 'no desktop build' }, () => {
+  const engine = core();
+  for (const level of ['map_1_0', 'map_1_10']) {
+    const file = path.join(content, 'levels', `${level}.json`);
+    const answers = [];
+    const final = answer(engine, { what: 'analyse', text: fs.readFileSync(file, 'utf8'), depth: 3 }, content, (early) => answers.push(early));
+    answers.push(final);
+    assert.deepEqual(answers.map((a) => [a.solver.depth, a.solver.deeper]), [[1, true], [2, true], [3, false]], level);
+    for (const a of answers) {
+      const depth = String(a.solver.depth);
+      const printed = JSON.parse(execFileSync(path.join(tools, 'line_solver/line-solver'), ['--measures', '--depth', depth, file], { encoding: 'utf8' }));
+      assert.equal(a.accepted, true, level);
+      assert.deepEqual(without_level(a.solver.measures), without_level(printed), `${level} at depth ${depth}`);
+      assert.equal(a.solver.winnable, printed.winning_orders > 0, `${level} at depth ${depth}`);
+    }
   }
 });
 
