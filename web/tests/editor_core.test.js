@@ -72,6 +72,30 @@ test('the worker answers a line level depth by depth, each as the command line a
   }
 });
 
+// The grid as the editor's panel writes it: the game reads a centre with
+// an area or with nodes, and refuses a thing left off it, on its object.
+test('the worker checks a line level\'s grid as the panel writes it', () => {
+  const engine = core();
+  const level = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'data', 'custom', 'one_gate_line.json'), 'utf8'));
+  const cases = [
+    { grid: { node_size: 0.125, center: [0.5, 1], width: 60, depth: 120 }, fault: null },
+    { grid: { node_size: 0.25, center: [0.5, 1], area: [8, 16] }, fault: null },
+    // 4 wide about x = 0.5: light c at x = 3 is past the east edge (2.5).
+    { grid: { node_size: 0.25, center: [0.5, 0], area: [4, 16] }, fault: 'lights[2]' },
+    // 10 high about y = -3: the guard at y = 3.125 is past the north edge (2).
+    { grid: { node_size: 0.25, center: [0, -3], width: 43, depth: 40 }, fault: 'items[0]' },
+  ];
+  for (const c of cases) {
+    const result = answer(engine, { what: 'check', text: JSON.stringify({ ...level, grid: c.grid }) }, content);
+    const where = JSON.stringify(c.grid);
+    assert.equal(result.accepted, c.fault === null, `${where}: ${JSON.stringify(result.faults)}`);
+    if (c.fault) {
+      assert.equal(result.faults[0].object, c.fault, where);
+      assert.match(result.faults[0].message, /outside the grid/, where);
+    }
+  }
+});
+
 test('the worker places a refused level\'s fault on its object', () => {
   const engine = core();
   const text = fs.readFileSync(path.join(root, 'tests', 'data', 'custom', 'under_the_hud.json'), 'utf8');
