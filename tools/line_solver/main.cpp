@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     app.add_flag_callback(
         "--no-fork", [&options] { options.resume = false; },
         "plays every sequence from the level's start in one process, without\n"
-        "forking (as in a browser, which cannot); the same answers, about ten times slower");
+        "forking (as in a browser, which cannot); the same answers, slower");
     app.add_flag("--check", flags.check,
                  "also replays each file's own solution, which must win, and fails a\n"
                  "level whose every first move wins");
