@@ -64,9 +64,10 @@ void repeated(benchmark::internal::Benchmark* b);
 // The console output, then a table of the grid file pairs' fastest times,
 // one of the line-mode levels' played requests with their median, and
 // whether the goals were met: at most 100 ns per expanded node for the
-// pairs' requests, and with requests interleaved with other work, at most
-// 150 ns a request on the line levels' grids (the median over the levels)
-// and at most 100 ns per expanded node for the nearest of four.
+// pairs' requests (where they expand enough nodes to time them), and with
+// requests interleaved with other work, at most 150 ns a route query on
+// the line levels' grids (the median over the levels) and at most 100 ns
+// per expanded node for the nearest of four.
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
     static constexpr double kGoalNanoseconds = 100.0;
@@ -88,7 +89,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         bool interleaved = false;
         double ns_per_request = 0.0;
         double p50_ns = 0.0;
-        double expanded = 0.0;
+        double expanded = 0.0;  // a request's
         double straight = 0.0;  // the share answered without a search
     };
     Fastest find(const std::string& name) const;

@@ -155,12 +155,49 @@ std::optional<LevelGrid> capture_level(const std::filesystem::path& content, con
     return level;
 }
 
+namespace {
+
+// The queries a level's file pair lists: between every two of the hero,
+// the items and the marshal points that a path joins on the grid as the
+// level starts, from node to node.
+std::vector<engine::GridQuery> route_queries(const LevelGrid& level, Case& grid) {
+    const engine::GridGraph& graph = *grid.graph;
+    std::vector<engine::Vec3> places{level.hero};
+    for (const auto* list : {&level.items, &level.marshal_points}) {
+        for (const LevelGrid::Item& item : *list) places.push_back(item.at);
+    }
+    std::vector<engine::GridQuery> queries;
+    engine::Path path;
+    for (std::size_t from = 0; from < places.size(); ++from) {
+        for (std::size_t to = from + 1; to < places.size(); ++to) {
+            grid.system().find_path(places[from], places[to], path);
+            if (!path.reached || path.start_moved) continue;
+            engine::GridQuery q;
+            q.map = level.name + ".map";
+            q.width = graph.width();
+            q.height = graph.depth();
+            q.start = graph.point_of(graph.node_at(path.points.front().xy()));
+            q.goal = graph.point_of(graph.node_at(path.end().xy()));
+            q.length = length_of(graph, path);
+            q.bucket = static_cast<int>(q.length / 4.0);
+            queries.push_back(q);
+        }
+    }
+    return queries;
+}
+
+}  // namespace
+
 void register_level(const LevelGrid& level) {
     std::shared_ptr<Case> grid = case_of_level(level);
     for (std::size_t i = 0; i < level.items.size(); ++i)
         register_requests(level.name + "/hero_to_" + item_label(level, i), grid,
                           {{level.hero, {level.items[i].at}}});
     register_scan(level.name + "/scan", grid);
+    std::vector<GridRequest> routes;
+    for (const engine::GridQuery& q : route_queries(level, *grid))
+        routes.push_back({0, {grid->centre_of(q.start), {grid->centre_of(q.goal)}}});
+    register_interleaved(level.name + "/route_queries", {grid}, std::move(routes));
 
     std::vector<std::shared_ptr<Case>> states, as_the_game;
     for (const engine::GridMap& map : level.grid_states) {
@@ -190,27 +227,7 @@ bool export_level(const LevelGrid& level, const std::filesystem::path& folder) {
     std::shared_ptr<Case> grid = case_of_level(level);
     const engine::GridGraph& graph = *grid->graph;
     const std::string map_name = level.name + ".map";
-    std::vector<engine::Vec3> places{level.hero};
-    for (const auto* list : {&level.items, &level.marshal_points}) {
-        for (const LevelGrid::Item& item : *list) places.push_back(item.at);
-    }
-    std::vector<engine::GridQuery> queries;
-    engine::Path path;
-    for (std::size_t from = 0; from < places.size(); ++from) {
-        for (std::size_t to = from + 1; to < places.size(); ++to) {
-            grid->system().find_path(places[from], places[to], path);
-            if (!path.reached || path.start_moved) continue;
-            engine::GridQuery q;
-            q.map = map_name;
-            q.width = graph.width();
-            q.height = graph.depth();
-            q.start = graph.point_of(graph.node_at(path.points.front().xy()));
-            q.goal = graph.point_of(graph.node_at(path.end().xy()));
-            q.length = length_of(graph, path);
-            q.bucket = static_cast<int>(q.length / 4.0);
-            queries.push_back(q);
-        }
-    }
+    std::vector<engine::GridQuery> queries = route_queries(level, *grid);
     std::stable_sort(
         queries.begin(), queries.end(),
         [](const engine::GridQuery& a, const engine::GridQuery& b) { return a.bucket < b.bucket; });

@@ -39,21 +39,29 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
     if (options.prefs) desktop.preference_folder = *options.prefs;
     desktop.atlas = engine::SpriteAtlasIndex::load(desktop_atlas_folder());
     // The game launches (content, the start scene) while the window opens,
-    // and decodes the atlas pages of what it shows at first: opening the
-    // window is mostly waiting for the display and the OpenGL driver, and the
-    // game needs neither until its first frame is drawn.
+    // decodes the atlas pages of what it shows at first and rasterises its
+    // texts: opening the window is mostly waiting for the display and the
+    // OpenGL driver, and the game needs neither until its first frame is drawn.
     struct Launched {
         std::unique_ptr<Quillon::GameApp> app;
         std::vector<std::pair<int, engine::ArgbImage>> pages;
+        std::unique_ptr<engine::SdlTextRasterizer> texts;
+        engine::PreparedTexts first_texts;
     };
+    // Before the launching thread: see SdlWindow::start_video. A failure is
+    // the window's to report.
+    engine::SdlPlatform::start_video();
     auto speaker = std::make_unique<engine::SdlAudioDevice>();
     engine::SdlAudioDevice& sound = *speaker;
     std::future<Launched> launching = std::async(
-        std::launch::async, [&options, atlas = desktop.atlas, speaker = std::move(speaker)]() mutable {
-            Launched made{launch_game(options, std::move(speaker)), {}};
+        std::launch::async,
+        [&options, atlas = desktop.atlas, font = desktop.font_file, speaker = std::move(speaker)]() mutable {
+            Launched made{launch_game(options, std::move(speaker)), {}, {}, {}};
             const engine::DrawList first =
                 made.app->picture({static_cast<float>(options.width), static_cast<float>(options.height)});
             made.pages = engine::decode_atlas_pages(*atlas, atlas->pages_for(first));
+            made.texts = std::make_unique<engine::SdlTextRasterizer>(font);
+            made.first_texts = engine::rasterize_texts(*made.texts, first);
             return made;
         });
     std::optional<engine::SdlPlatform> platform;
@@ -69,6 +77,7 @@ void play_in_window(const AppOptions& options, FrameReport::Clock::time_point la
     Launched ready = launching.get();
     std::unique_ptr<Quillon::GameApp> app = std::move(ready.app);
     for (auto& [page, pixels] : ready.pages) platform->sprites().provide(page, std::move(pixels));
+    platform->texts().provide(std::move(ready.texts), std::move(ready.first_texts));
     platform->use_audio(sound);
     bool vsync = false;
     const std::string renderer = platform->renderer_name(vsync);

@@ -18,9 +18,9 @@ class Log;
 // build's atlases and texts from its cache.
 class SdlPainter {
   public:
-    // Throws std::runtime_error when the font cannot be opened.
     // `atlas_folder`: where the build put atlas.json and its pages. Throws
-    // std::runtime_error as well when the atlas is missing.
+    // std::runtime_error when the atlas is missing (and, at the first text
+    // drawn, when the font cannot be opened).
     SdlPainter(SDL_Renderer* renderer, const std::filesystem::path& atlas_folder,
                const std::filesystem::path& font_file, Log& log);
     // With the atlas index read already.
@@ -30,6 +30,7 @@ class SdlPainter {
     void paint(const DrawList& list);
 
     SdlSpriteAtlas& sprites() { return sprites_; }
+    SdlTextCache& texts() { return texts_; }
 
   private:
     void fan(const std::vector<DrawVertex>& polygon, Color color, const AtlasPicture& picture);

@@ -74,6 +74,10 @@ void SdlPlatform::wait_for_event(double seconds) const {
     if (seconds > 0.0) SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
 }
 
+bool SdlPlatform::start_video() {
+    return SdlWindow::start_video();
+}
+
 void SdlPlatform::shut_down() {
     SDL_Quit();
 }

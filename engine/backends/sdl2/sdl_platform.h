@@ -53,6 +53,7 @@ class SdlPlatform : public Platform {
     void show() { window_.present(); }
     SDL_Renderer* renderer() const { return window_.renderer(); }
     SdlSpriteAtlas& sprites() { return painter_.sprites(); }
+    SdlTextCache& texts() { return painter_.texts(); }
 
     // The renderer's name, and whether presenting waits for the display.
     std::string renderer_name(bool& vsync) const;
@@ -62,6 +63,10 @@ class SdlPlatform : public Platform {
     void sleep(double seconds) const;
     // Sleeps this long, or until something happens in the window (resting).
     void wait_for_event(double seconds) const;
+    // Starts SDL's video ahead of the window (see SdlWindow::start_video),
+    // for a program that starts other threads before it opens the window;
+    // shut_down() ends it.
+    static bool start_video();
     // Ends SDL for the process; after the last platform and off-screen canvas.
     static void shut_down();
 

@@ -1,54 +1,15 @@
 #include "engine/backends/sdl2/sdl_text_cache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
-
-#include "engine/render/text_layout.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kMinTextPixels = 4;
-constexpr int kMaxTextPixels = 160;
 constexpr const char* kKnownFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-constexpr SDL_Color kOutlineColor{40, 26, 18, 255};
-
-// Straight-alpha "over" of `top` onto `base` at (x, y); both ARGB8888.
-void composite(SDL_Surface* base, const SDL_Surface* top, int x, int y) {
-    for (int ty = 0; ty < top->h; ++ty) {
-        const int by = y + ty;
-        if (by < 0 || by >= base->h) continue;
-        const auto* src = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(top->pixels) + static_cast<std::ptrdiff_t>(ty) * top->pitch);
-        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(base->pixels) +
-                                                     static_cast<std::ptrdiff_t>(by) * base->pitch);
-        for (int tx = 0; tx < top->w; ++tx) {
-            const int bx = x + tx;
-            if (bx < 0 || bx >= base->w) continue;
-            const std::uint32_t s = src[tx];
-            const float sa = static_cast<float>(s >> 24) / 255.0f;
-            if (sa <= 0.0f) continue;
-            const std::uint32_t d = dst[bx];
-            const float da = static_cast<float>(d >> 24) / 255.0f;
-            const float oa = sa + da * (1.0f - sa);
-            auto channel = [&](int shift) {
-                const float sc = static_cast<float>((s >> shift) & 0xff);
-                const float dc = static_cast<float>((d >> shift) & 0xff);
-                return static_cast<std::uint32_t>(std::lround((sc * sa + dc * da * (1.0f - sa)) / oa)) & 0xff;
-            };
-            dst[bx] = (static_cast<std::uint32_t>(std::lround(oa * 255.0f)) << 24) | (channel(16) << 16) |
-                      (channel(8) << 8) | channel(0);
-        }
-    }
-}
 
 bool has_chinese(FcPattern* font) {
     FcCharSet* chars = nullptr;
@@ -88,126 +49,57 @@ std::optional<std::filesystem::path> find_cjk_font() {
     return found;
 }
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const std::filesystem::path& font_file)
-    : renderer_(renderer) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0)
-        throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-    font_pixels_ = 32;
-    font_ = TTF_OpenFontIndex(font_file.c_str(), font_pixels_, 0);
-    if (font_ == nullptr) {
-        throw std::runtime_error("cannot open the font " + font_file.string() + ": " + TTF_GetError());
-    }
-    TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
-}
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, std::filesystem::path font_file)
+    : renderer_(renderer), font_file_(std::move(font_file)) {}
 
 SdlTextCache::~SdlTextCache() {
     for (auto& [key, entry] : entries_) SDL_DestroyTexture(entry.block.texture);
-    if (font_ != nullptr) TTF_CloseFont(font_);
-    TTF_Quit();
+}
+
+void SdlTextCache::provide(std::unique_ptr<SdlTextRasterizer> rasterizer, PreparedTexts texts) {
+    if (rasterizer && !rasterizer_) rasterizer_ = std::move(rasterizer);
+    for (auto& [key, pixels] : texts) prepared_.insert_or_assign(key, std::move(pixels));
 }
 
 SdlTextCache::Block SdlTextCache::block(const DrawText& text) {
-    float shared_alpha = 0.0f;
-    for (const TextRun& run : text.runs) shared_alpha = std::max(shared_alpha, run.color.value_or(Color{}).a);
-    if (shared_alpha <= 0.0f || !(text.font_pixels > 0.5f)) return {};
-    const int pixels =
-        std::clamp(static_cast<int>(std::lround(text.font_pixels)), kMinTextPixels, kMaxTextPixels);
-    const float scale = text.font_pixels / static_cast<float>(pixels);
-
-    std::string key = std::to_string(pixels) + '|' + std::to_string(std::lround(text.box_size.x / scale)) +
-                      '|' + std::to_string(std::lround(text.box_size.y / scale)) + '|' +
-                      (text.wrap ? 'w' : '-') + (text.outline ? 'o' : '-') +
-                      std::to_string(static_cast<int>(text.alignment));
-    for (const TextRun& run : text.runs) {
-        const Color c = run.color.value_or(Color{});
-        char colour[16];
-        std::snprintf(colour, sizeof colour, "|%02x%02x%02x%02x|", channel_byte(c.r), channel_byte(c.g),
-                      channel_byte(c.b), channel_byte(c.a / shared_alpha));
-        key += colour;
-        key += run.text;
+    const std::optional<TextRaster> raster = text_raster(text);
+    if (!raster) return {};
+    auto it = entries_.find(raster->key);
+    if (it == entries_.end()) {
+        TextPixels pixels;
+        if (auto ready = prepared_.find(raster->key); ready != prepared_.end()) {
+            pixels = std::move(ready->second);
+            prepared_.erase(ready);
+        } else {
+            if (!rasterizer_) rasterizer_ = std::make_unique<SdlTextRasterizer>(font_file_);
+            pixels = rasterizer_->rasterize(text, *raster);
+        }
+        it = entries_.emplace(raster->key, Entry{texture_of(pixels), frame_}).first;
     }
-    auto it = entries_.find(key);
-    if (it == entries_.end())
-        it = entries_.emplace(key, Entry{render(text, pixels, shared_alpha), frame_}).first;
     it->second.last_used = frame_;
     Block block = it->second.block;
-    block.scale = scale;
-    block.alpha = shared_alpha;
+    block.scale = raster->scale;
+    block.alpha = raster->shared_alpha;
     return block;
 }
 
-SdlTextCache::Block SdlTextCache::render(const DrawText& text, int pixels, float shared_alpha) {
-    if (pixels != font_pixels_) {
-        TTF_SetFontSize(font_, pixels);
-        font_pixels_ = pixels;
-    }
-    const float scale = text.font_pixels / static_cast<float>(pixels);
-    std::vector<TextRun> runs = text.runs;
-    for (TextRun& run : runs) {
-        Color c = run.color.value_or(Color{});
-        c.a /= shared_alpha;
-        run.color = c;
-    }
-    const MeasureText measure = [this](std::string_view s) {
-        int w = 0, h = 0;
-        TTF_SizeUTF8(font_, std::string(s).c_str(), &w, &h);
-        return static_cast<float>(w);
-    };
-    const float line_height = static_cast<float>(TTF_FontLineSkip(font_));
-    const TextBlock laid =
-        lay_out_text(runs, text.box_size * (1.0f / scale), text.wrap, text.alignment, line_height, measure);
-    const int rim = text.outline ? std::max(1, pixels / 9) : 0;
-    // Room for glyphs that reach past their advance (italic overhangs, the last letter's side).
-    const int margin = rim + std::max(2, pixels / 6);
-    if (laid.size.x <= 0.0f || laid.size.y <= 0.0f) return {};
-    // A segment drawn whole can come out wider than its words measured one by
-    // one (kerning across them, rounding), which would cut its last letter.
-    float drawn_width = laid.size.x;
-    for (const TextLine& line : laid.lines)
-        for (const TextSegment& segment : line.segments)
-            drawn_width = std::max(drawn_width, segment.x + measure(segment.text));
-    const int width = static_cast<int>(std::ceil(drawn_width)) + 2 * margin;
-    const int height = static_cast<int>(std::ceil(laid.size.y)) + 2 * margin;
-
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (canvas == nullptr) return {};
-    SDL_FillRect(canvas, nullptr, 0);
-    auto draw_pass = [&](bool rim_pass) {
-        TTF_SetFontOutline(font_, rim_pass ? rim : 0);
-        for (std::size_t i = 0; i < laid.lines.size(); ++i) {
-            for (const TextSegment& segment : laid.lines[i].segments) {
-                if (segment.text.empty()) continue;
-                SDL_Color colour{channel_byte(segment.color.r), channel_byte(segment.color.g),
-                                 channel_byte(segment.color.b), channel_byte(segment.color.a)};
-                if (rim_pass) colour = {kOutlineColor.r, kOutlineColor.g, kOutlineColor.b, colour.a};
-                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, segment.text.c_str(), colour);
-                if (glyphs == nullptr) continue;
-                SDL_Surface* argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(glyphs);
-                if (argb == nullptr) continue;
-                // The outlined glyphs are larger by the rim on every side.
-                const int shift = rim_pass ? margin - rim : margin;
-                composite(canvas, argb, static_cast<int>(std::lround(segment.x)) + shift,
-                          static_cast<int>(std::lround(line_height * static_cast<float>(i))) + shift);
-                SDL_FreeSurface(argb);
-            }
-        }
-    };
-    if (rim > 0) draw_pass(true);
-    draw_pass(false);
-    TTF_SetFontOutline(font_, 0);
-
+SdlTextCache::Block SdlTextCache::texture_of(const TextPixels& pixels) {
     Block block;
-    block.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
-    if (block.texture != nullptr) SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
-    block.size = {static_cast<float>(width), static_cast<float>(height)};
-    block.offset = laid.offset - Vec2{static_cast<float>(margin), static_cast<float>(margin)};
-    SDL_FreeSurface(canvas);
+    const ArgbImage& image = pixels.image;
+    if (image.width <= 0 || image.height <= 0) return block;
+    block.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      image.width, image.height);
+    if (block.texture == nullptr) return block;
+    SDL_UpdateTexture(block.texture, nullptr, image.pixels.data(), image.width * 4);
+    SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+    block.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+    block.offset = pixels.offset;
     return block;
 }
 
 void SdlTextCache::end_frame() {
     ++frame_;
+    prepared_.clear();  // a first frame's texts that were not drawn after all
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.last_used > kKeepFrames) {
             SDL_DestroyTexture(it->second.block.texture);

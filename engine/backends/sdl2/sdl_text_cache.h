@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/backends/sdl2/sdl_text_rasterizer.h"
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -27,8 +28,9 @@ std::optional<std::filesystem::path> find_cjk_font();
 // is applied when drawing, so a fading text keeps its texture.
 class SdlTextCache {
   public:
-    // Throws std::runtime_error when the font cannot be opened.
-    SdlTextCache(SDL_Renderer* renderer, const std::filesystem::path& font_file);
+    // The font is opened when the first text is drawn, unless a rasteriser
+    // was provided by then; that throws std::runtime_error when it cannot be.
+    SdlTextCache(SDL_Renderer* renderer, std::filesystem::path font_file);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
@@ -44,17 +46,24 @@ class SdlTextCache {
     Block block(const DrawText& text);
     void end_frame();
 
+    // A rasteriser opened elsewhere (another thread, while the window
+    // opened) and texts it rasterised for the first frame: taken instead of
+    // opening the font and rasterising them here. Texts not drawn in the
+    // next frame are dropped.
+    void provide(std::unique_ptr<SdlTextRasterizer> rasterizer, PreparedTexts texts);
+
   private:
     static constexpr std::uint64_t kKeepFrames = 120;
     struct Entry {
         Block block;
         std::uint64_t last_used = 0;
     };
-    Block render(const DrawText& text, int pixels, float shared_alpha);
+    Block texture_of(const TextPixels& pixels);
 
     SDL_Renderer* renderer_;
-    TTF_Font* font_ = nullptr;
-    int font_pixels_ = 0;
+    std::filesystem::path font_file_;
+    std::unique_ptr<SdlTextRasterizer> rasterizer_;
+    std::map<std::string, TextPixels> prepared_;
     std::map<std::string, Entry> entries_;
     std::uint64_t frame_ = 0;
 };

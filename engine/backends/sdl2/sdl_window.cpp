@@ -8,11 +8,15 @@
 
 namespace engine {
 
-SdlWindow::SdlWindow(const Options& options) {
+bool SdlWindow::start_video() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touches are handled as touches; the mouse events SDL would make from them would be a second pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+SdlWindow::SdlWindow(const Options& options) {
+    if (!start_video())
         throw std::runtime_error(std::string("SDL cannot start its video: ") + SDL_GetError());
     // Without a display SDL falls back on drivers that show nothing: the game
     // would run unseen until killed. Only an explicit SDL_VIDEODRIVER may ask for them.

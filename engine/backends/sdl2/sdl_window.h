@@ -27,6 +27,13 @@ class SdlWindow {
     };
     // Throws std::runtime_error when SDL cannot open a window.
     explicit SdlWindow(const Options& options);
+    // Starts SDL's video (counted: each start needs its SDL_QuitSubSystem,
+    // or SDL_Quit at the end). A window does it itself; a program that
+    // starts threads before its window does it first, because X11 reads the
+    // keyboard's compose table one character at a time at this point, and
+    // the C library locks its files for every character once a second
+    // thread exists (five times slower here). False when SDL cannot.
+    static bool start_video();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
