@@ -12,6 +12,12 @@
 
 #include "tools/editor_core/level_analysis.h"
 
+// Hands a first answer to the script that asked (its `Module.onPartial`,
+// when it set one) while the search goes on.
+EM_JS(void, quillon_editor_partial, (const char* json), {
+    if (Module.onPartial) Module.onPartial(UTF8ToString(json));
+});
+
 namespace {
 
 std::string answer;
@@ -44,9 +50,16 @@ EMSCRIPTEN_KEEPALIVE const char* quillon_editor_check(const char* text, const ch
 }
 
 // The verdict and the solvers' figures; the line solver tries sequences of
-// up to `line_depth` rope moves.
+// up to `line_depth` rope moves, and the answers at each shallower depth go
+// to `Module.onPartial` as soon as they are known.
 EMSCRIPTEN_KEEPALIVE const char* quillon_editor_analyse(const char* text, const char* content,
                                                         int line_depth) {
-    return answered([&] { return Quillon::editor::analyse_level(text, options_for(content, line_depth)); });
+    return answered([&] {
+        Quillon::editor::AnalysisOptions options = options_for(content, line_depth);
+        options.on_partial = [](const engine::json::Json& early) {
+            quillon_editor_partial(early.dump().c_str());
+        };
+        return Quillon::editor::analyse_level(text, options);
+    });
 }
 }

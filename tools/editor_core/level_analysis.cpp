@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -146,20 +147,36 @@ Json solve_occupation(const std::string& text, const AnalysisOptions& options) {
                    [](const solver::Ending& e) { return e.taps; });
 }
 
-Json solve_line(const std::string& text, const AnalysisOptions& options) {
+Json line_figures(const line_solver::Solution& solution, const std::string& level, int closest) {
+    Json out = figures(solution, line_solver::measures_of(solution, level),
+                       solution.shortest ? rope_steps(*solution.shortest) : Json::array(), closest,
+                       [](const line_solver::Ending& e) { return rope_steps(e.moves); });
+    out["depth"] = solution.depth;
+    return out;
+}
+
+// `partial`, when set, gets the figures of each shallower depth as soon as
+// the search has them.
+Json solve_line(const std::string& text, const AnalysisOptions& options,
+                const std::function<void(Json)>& partial) {
     const std::filesystem::path file = write_scratch(text, options, true);
     const LineLevelFile level = read_line_level_file(file, kLabel);
+    const std::string name = file.stem().string();
     line_solver::SolverOptions solve_options;
     solve_options.seed = options.seed;
     solve_options.content_dir = options.content_dir;
     solve_options.depth = options.line_depth;
     // No fork() where this runs (a browser's worker): every sequence from the start.
     solve_options.resume = false;
-    const line_solver::Solution solution = line_solver::solve(file, level, solve_options);
-    Json out = figures(solution, line_solver::measures_of(solution, file.stem().string()),
-                       solution.shortest ? rope_steps(*solution.shortest) : Json::array(), options.closest,
-                       [](const line_solver::Ending& e) { return rope_steps(e.moves); });
-    out["depth"] = options.line_depth;
+    if (partial) {
+        solve_options.on_depth = [&](const line_solver::Solution& shallow) {
+            Json figures = line_figures(shallow, name, options.closest);
+            figures["deeper"] = true;
+            partial(std::move(figures));
+        };
+    }
+    Json out = line_figures(line_solver::solve(file, level, solve_options), name, options.closest);
+    out["deeper"] = false;
     return out;
 }
 
@@ -218,7 +235,16 @@ Json analyse_level(const std::string& file_text, const AnalysisOptions& options)
     out["solver"] = nullptr;
     if (!out["accepted"].get<bool>()) return out;
     try {
-        out["solver"] = out["mode"] == "line" ? solve_line(text, options) : solve_occupation(text, options);
+        std::function<void(Json)> partial;
+        if (options.on_partial) {
+            partial = [&](Json figures) {
+                Json early = out;
+                early["solver"] = std::move(figures);
+                options.on_partial(early);
+            };
+        }
+        out["solver"] =
+            out["mode"] == "line" ? solve_line(text, options, partial) : solve_occupation(text, options);
     } catch (const std::exception& e) {
         out["solver"] = Json{{"fault", e.what()}};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/json/record.h"
@@ -20,6 +21,10 @@ struct AnalysisOptions {
     std::uint64_t seed = 1;
     // Closest endings kept for a level without a win.
     int closest = 3;
+    // A line level's first answers, while the search goes deeper: called
+    // with the whole answer at each depth below `line_depth` as soon as the
+    // search has it, its "solver" holding "deeper": true.
+    std::function<void(const engine::json::Json&)> on_partial{};
 };
 
 // The checker's verdict on a level file's text: {"mode": "occupation" or
@@ -42,7 +47,9 @@ engine::json::Json check_level(const std::string& text, const AnalysisOptions& o
 // (the steps: checkpoint names, or [pressed light, released light] rope
 // moves), "measures" (to_json of the level's LevelMeasures), "closest"
 // (for a level without a win: the endings that got furthest, each
-// {"steps", "ending", "power"}), "fault" (a run that could not be played)}.
+// {"steps", "ending", "power"}), "fault" (a run that could not be played)};
+// a line level's also "depth" (the moves searched) and "deeper" (whether
+// a deeper search is still to answer: true only in `on_partial`'s).
 engine::json::Json analyse_level(const std::string& text, const AnalysisOptions& options);
 
 }  // namespace Quillon::editor

@@ -229,9 +229,11 @@ std::string in_forked_copy(const std::function<std::string()>& work) {
 // ropes hang. The first fault ends it: nothing more is played after one.
 class LevelRun {
   public:
-    LevelRun(const std::filesystem::path& file, const SolverOptions& options) {
+    // `for_copies`: the run is forked from, and reads what every copy would
+    // otherwise read for itself once beforehand.
+    LevelRun(const std::filesystem::path& file, const SolverOptions& options, bool for_copies = true) {
         guarded([&] { session_.emplace(sim_options(file, options), trace_); });
-        if (session_) prepare_copies(session_->world());
+        if (session_ && for_copies) prepare_copies(session_->world());
     }
 
     // Plays the steps; false on a fault (`fault()`).
@@ -488,7 +490,13 @@ class Search {
         std::deque<Open> open;
         open.push_back({{}, solution_.start});
         seen_.insert(solution_.start);
+        std::size_t layer = 0;  // the moves of the states being followed
         while (!open.empty() && solution_.fault.empty()) {
+            if (open.front().moves.size() > layer) {
+                // Every sequence one move longer than `layer` is settled.
+                report_depth(static_cast<int>(layer) + 1);
+                layer = open.front().moves.size();
+            }
             auto [moves, state] = std::move(open.front());
             open.pop_front();
             const RopeEnds& ropes = state.ropes;
@@ -522,8 +530,12 @@ class Search {
                     if (static_cast<int>(next.size()) >= options_.depth) {
                         record(Ending::Kind::stranded, next, outcome.power);
                         ++solution_.stranded;
-                    } else if (seen_.insert(reached).second) {
-                        open.push_back({next, reached});
+                    } else {
+                        // Where a search this deep would have stopped.
+                        if (options_.on_depth)
+                            at_layer_end_.push_back(
+                                {solution_.endings.size(), {Ending::Kind::stranded, next, outcome.power}});
+                        if (seen_.insert(reached).second) open.push_back({next, reached});
                     }
                 }
                 if (next.size() == 1) first_move(next, outcome);
@@ -538,13 +550,7 @@ class Search {
                                         const std::vector<RopeMove>& candidates) {
         std::vector<MovesOutcome> outcomes;
         if (!options_.resume) {
-            for (const RopeMove& move : candidates) {
-                std::vector<RopeMove> next = moves;
-                next.push_back(move);
-                outcomes.push_back(play_moves(file_, next, options_));
-                ++solution_.played;
-                if (!outcomes.back().fault.empty()) break;
-            }
+            outcomes = replayed(moves, state, candidates);
         } else {
             try {
                 outcomes = resumed(moves, state, candidates);
@@ -555,6 +561,49 @@ class Search {
         }
         // A fault ends the search at the move that met it.
         while (outcomes.size() < candidates.size()) outcomes.emplace_back().fault = "not played";
+        return outcomes;
+    }
+
+    // Without fork(): each candidate is played after `moves` replayed from
+    // the level's start, as the forked copy would from the state's own run,
+    // with the same waits cut short. The state's first run, which the grid
+    // judges from, goes on to play the first candidate the grid leaves to
+    // a run; the others replay the moves in runs of their own.
+    std::vector<MovesOutcome> replayed(const std::vector<RopeMove>& moves, const State& state,
+                                       const std::vector<RopeMove>& candidates) {
+        Json prefix = Json::array({idle_step()});
+        for (const RopeMove& move : moves) add_move(prefix, move);
+        const auto start_run = [&] {
+            auto run = std::make_unique<LevelRun>(file_, options_, false);
+            run->play(prefix);
+            return run;
+        };
+        std::unique_ptr<LevelRun> first = start_run();
+        std::optional<GridJudge> judge;
+        if (options_.judge && first->fault().empty() && first->world() != nullptr)
+            judge.emplace(*first->world(), level_);
+        std::vector<MovesOutcome> outcomes;
+        for (const RopeMove& move : candidates) {
+            if (judge && judge->judge(state.ropes, move) == GridJudge::Verdict::nothing) {
+                MovesOutcome& settled = outcomes.emplace_back();
+                settled.power = state.power;
+                settled.squad = state.squad;
+                settled.ropes = GridJudge::after(state.ropes, move);
+                continue;
+            }
+            std::unique_ptr<LevelRun> run = first ? std::move(first) : start_run();
+            Json script = Json::array();
+            add_move(script, move);
+            add_settling(script);
+            LevelRun& played = *run;
+            played.play_until(script, [&played] {
+                engine::World* world = played.world();
+                return world != nullptr && nothing_pending(*world);
+            });
+            outcomes.push_back(played.end());
+            ++solution_.played;
+            if (!outcomes.back().fault.empty()) break;
+        }
         return outcomes;
     }
 
@@ -641,6 +690,28 @@ class Search {
         return outcomes;
     }
 
+    // Hands `on_depth` the solution a search `depth` moves deep gives: the
+    // one so far, with the sequences of that length that went on ending
+    // there, stranded, in the order they were played. What it follows up to
+    // there is this search's, so its tree and measures are the same too.
+    void report_depth(int depth) {
+        if (options_.on_depth && depth < options_.depth) {
+            Solution shallow = solution_;
+            shallow.depth = depth;
+            shallow.endings.clear();
+            std::size_t next = 0;
+            for (std::size_t i = 0; i <= solution_.endings.size(); ++i) {
+                for (; next < at_layer_end_.size() && at_layer_end_[next].first == i; ++next) {
+                    shallow.endings.push_back(at_layer_end_[next].second);
+                    ++shallow.stranded;
+                }
+                if (i < solution_.endings.size()) shallow.endings.push_back(solution_.endings[i]);
+            }
+            options_.on_depth(shallow);
+        }
+        at_layer_end_.clear();
+    }
+
     void record(Ending::Kind kind, const std::vector<RopeMove>& moves, int power) {
         solution_.endings.push_back({kind, moves, power});
         if (kind == Ending::Kind::won) {
@@ -665,6 +736,9 @@ class Search {
     std::unique_ptr<LevelRun> level_run_;  // resumed: the level loaded and waiting for the first move
     std::set<State> seen_;
     Solution solution_;
+    // The sequences of the layer being played that went on, each with the
+    // number of endings recorded before it (`on_depth` only).
+    std::vector<std::pair<std::size_t, Ending>> at_layer_end_;
 };
 
 // The measures' sums over the ways that go on from a state.

@@ -4,6 +4,7 @@
 #include <compare>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,23 +22,30 @@
 // hero's planning and the fights are the game's own and not a model of them.
 namespace Quillon::line_solver {
 
+struct Solution;
+
 struct SolverOptions {
     std::uint64_t seed = 1;
     std::filesystem::path content_dir;  // empty: the build's content folder
     int depth = 3;                      // the longest sequence tried
     // Plays each sequence's shared moves once and tries every next move from
     // there in a forked copy of the process that played them. Off: every
-    // sequence is played from the level's start in a run of its own (ten
-    // times slower; the benchmark and the tests compare the two).
+    // sequence's moves are replayed from the level's start in a run of its
+    // own, which then plays the next move as a copy would (slower; the
+    // benchmark and the tests compare the two).
     bool resume = true;
     // Resumed: how many next moves are tried at once, each in its own copy.
     int jobs = 1;
-    // Resumed: a move that the level's grid shows to be refused, or to open
-    // nothing the hero or an enemy could reach, is settled without a run.
+    // A move that the level's grid shows to be refused, or to open nothing
+    // the hero or an enemy could reach, is settled without a run.
     bool judge = true;
     // The parsed content every run of the search shares (rigs, prefabs,
     // scenes, ...), forked copies included; none: solve() makes one.
     std::shared_ptr<engine::ContentCache> content_cache{};
+    // Called, when set, as soon as every sequence of d moves is settled, for
+    // each d below `depth`, with what a search d moves deep answers (the
+    // same shortest win, endings and tree): a deeper search's first answers.
+    std::function<void(const Solution&)> on_depth{};
 };
 
 // The two end lights of every rope, by rope name.

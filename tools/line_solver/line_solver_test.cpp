@@ -25,7 +25,43 @@ SolverOptions options_of(bool resume) {
     SolverOptions options;
     options.depth = 2;
     options.resume = resume;
+    // The reference plays every sequence; the resumed search settles some on the grid.
+    options.judge = resume;
     return options;
+}
+
+void expect_same_endings(const std::vector<Ending>& got, const std::vector<Ending>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].moves, expected[i].moves);
+        EXPECT_EQ(got[i].kind, expected[i].kind);
+        EXPECT_EQ(got[i].power, expected[i].power);
+    }
+}
+
+// Two solutions of the same level agree on everything the search answers.
+void expect_same_answers(const Solution& got, const Solution& expected) {
+    EXPECT_EQ(got.fault, expected.fault);
+    EXPECT_EQ(got.depth, expected.depth);
+    EXPECT_EQ(got.shortest, expected.shortest);
+    EXPECT_EQ(got.runs, expected.runs);
+    EXPECT_EQ(got.wins, expected.wins);
+    EXPECT_EQ(got.losses, expected.losses);
+    EXPECT_EQ(got.stranded, expected.stranded);
+    expect_same_endings(got.endings, expected.endings);
+    expect_same_endings(got.first_moves, expected.first_moves);
+    EXPECT_EQ(got.start, expected.start);
+    ASSERT_EQ(got.followed.size(), expected.followed.size());
+    for (const auto& [state, choices] : expected.followed) {
+        ASSERT_TRUE(got.followed.count(state));
+        const std::vector<Choice>& mine = got.followed.at(state);
+        ASSERT_EQ(mine.size(), choices.size());
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            EXPECT_EQ(mine[i].move, choices[i].move);
+            EXPECT_EQ(mine[i].kind, choices[i].kind);
+            EXPECT_EQ(mine[i].next, choices[i].next);
+        }
+    }
 }
 
 // The sums over the whole tree, every sequence played from the start.
@@ -72,26 +108,18 @@ TEST(LineSolver, ResumedSearchGivesTheAnswersOfReplayingEverySequence) {
     ASSERT_EQ(replayed.fault, "");
     ASSERT_TRUE(replayed.shortest.has_value());
     // The grid settles some moves without a run, and the answers stay those
-    // of playing every one.
+    // of playing every one: forked, or replayed from the start as in the
+    // browser, with the waits cut short and the grid judging from the
+    // state's first run.
     EXPECT_EQ(replayed.played, replayed.runs);
     EXPECT_LT(resumed.played, resumed.runs);
     EXPECT_GT(resumed.played, 0);
-    EXPECT_EQ(resumed.shortest, replayed.shortest);
-    EXPECT_EQ(resumed.runs, replayed.runs);
-    EXPECT_EQ(resumed.wins, replayed.wins);
-    EXPECT_EQ(resumed.losses, replayed.losses);
-    EXPECT_EQ(resumed.stranded, replayed.stranded);
-    ASSERT_EQ(resumed.endings.size(), replayed.endings.size());
-    for (std::size_t i = 0; i < resumed.endings.size(); ++i) {
-        EXPECT_EQ(resumed.endings[i].moves, replayed.endings[i].moves);
-        EXPECT_EQ(resumed.endings[i].kind, replayed.endings[i].kind);
-        EXPECT_EQ(resumed.endings[i].power, replayed.endings[i].power);
-    }
-    ASSERT_EQ(resumed.first_moves.size(), replayed.first_moves.size());
-    for (std::size_t i = 0; i < resumed.first_moves.size(); ++i) {
-        EXPECT_EQ(resumed.first_moves[i].moves, replayed.first_moves[i].moves);
-        EXPECT_EQ(resumed.first_moves[i].kind, replayed.first_moves[i].kind);
-    }
+    expect_same_answers(resumed, replayed);
+    SolverOptions judged = options_of(false);
+    judged.judge = true;
+    const Solution replayed_judged = solve(kLevel, level, judged);
+    EXPECT_LT(replayed_judged.played, replayed_judged.runs);
+    expect_same_answers(replayed_judged, replayed);
     // Opening the west gate from either end leaves the ropes in two places
     // with the same way open: both are followed as states of their own.
     const RopeEnds start = starting_ropes(level);
@@ -103,6 +131,33 @@ TEST(LineSolver, ResumedSearchGivesTheAnswersOfReplayingEverySequence) {
         }
     }
     EXPECT_EQ(west_opened, 4);
+}
+
+// A search reports, as each depth below its own is done, what a search
+// that deep answers, and goes on to answer as it would without reporting.
+TEST(LineSolver, EachShallowerDepthIsReportedAsASearchThatDeep) {
+    const Quillon::LineLevelFile level = Quillon::read_line_level_file(kLevel, kLevel.string());
+    for (const bool resume : {true, false}) {
+        SolverOptions deep = options_of(resume);
+        deep.depth = 3;
+        std::vector<Solution> reported;
+        deep.on_depth = [&](const Solution& shallow) { reported.push_back(shallow); };
+        const Solution answered = solve(kLevel, level, deep);
+        ASSERT_EQ(reported.size(), 2u) << resume;
+        for (const int depth : {1, 2}) {
+            SolverOptions just = options_of(resume);
+            just.depth = depth;
+            const Solution expected = solve(kLevel, level, just);
+            // A search one move deep has not met the winning sequences of two.
+            EXPECT_EQ(expected.shortest.has_value(), depth == 2);
+            expect_same_answers(reported[depth - 1], expected);
+            EXPECT_EQ(Quillon::measures::to_json(measures_of(reported[depth - 1], "map_1_0")),
+                      Quillon::measures::to_json(measures_of(expected, "map_1_0")));
+        }
+        SolverOptions quiet = options_of(resume);
+        quiet.depth = 3;
+        expect_same_answers(answered, solve(kLevel, level, quiet));
+    }
 }
 
 TEST(LineSolver, MeasuresAreThoseOfTheWholeTree) {

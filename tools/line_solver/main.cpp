@@ -46,8 +46,11 @@ struct Flags {
 // Why a file is no line level, or nothing when it may be one: a line level
 // hangs ropes, and a default-mode level has checkpoints instead.
 std::optional<std::string> not_a_line_level(const std::filesystem::path& file) {
+    // A folder opens as a stream on Linux and throws at the first read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;  // the reader names the fault
     std::ifstream in(file);
-    if (!in) return std::nullopt;  // the reader names the fault
+    if (!in) return std::nullopt;
     const engine::json::Json document = engine::json::Json::parse(in, nullptr, false);
     if (!document.is_object() || document.contains("ropes")) return std::nullopt;
     if (document.contains("checkpoints")) return "a default-mode level, not a line level";
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
     app.add_flag_callback(
         "--no-fork", [&options] { options.resume = false; },
         "plays every sequence from the level's start in one process, without\n"
-        "forking (as in a browser, which cannot); the same answers, about ten times slower");
+        "forking (as in a browser, which cannot); the same answers, slower");
     app.add_flag("--check", flags.check,
                  "also replays each file's own solution, which must win, and fails a\n"
                  "level whose every first move wins");

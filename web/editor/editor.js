@@ -23,11 +23,24 @@
   const ITEM_KINDS = ['enemy', 'boss', 'prop', 'captive', 'princess'];
   // Line-mode things sit on the walking grid's nodes (a quarter unit apart unless the level says finer).
   const node = () => (level.grid && level.grid.node_size) || 0.25;
+  // The walking grid as the game lays it (docs/levels.md, Line-mode level
+  // files): `nodes` along x and y around `center`, from `area` (the whole
+  // map unless given) in whole nodes, or `width` and `depth` given in nodes.
+  const MAP_SIZE = [10.75, 10.75 * 1920 / 1080];
+  function grid_frame() {
+    const g = level.grid || {};
+    const size = node();
+    const center = g.center || [0, 0];
+    const by_nodes = g.width !== undefined || g.depth !== undefined;
+    const area = g.area || MAP_SIZE;
+    const nodes = by_nodes ? [g.width || 0, g.depth || 0] : area.map((a) => Math.floor(a / size + 1e-3));
+    return { size, center, nodes, corner: [0, 1].map((k) => center[k] - (nodes[k] * size) / 2), by: by_nodes ? 'nodes' : g.area ? 'area' : 'map' };
+  }
   // A road needs room for its indicator and machine (docs/levels.md, Checks).
   const SHORTEST_ROAD = 2.4;
 
   const empty_level = (mode = 'occupation') => (mode === 'line'
-    ? { mission: 'FIGHT', season: 'SPRING', hero: { at: [0, -6], power: 10 }, walls: [], lights: [], ropes: [], items: [], marshal_points: [] }
+    ? { mission: 'FIGHT', season: 'SPRING', hero: { at: [0, -6.125], power: 10 }, walls: [], lights: [], ropes: [], items: [], marshal_points: [] }
     : { mission: 'FIGHT', season: 'SPRING', hero: { start: '', power: 10 }, checkpoints: [], roads: [] });
   const is_line = () => Array.isArray(level.lights);
 
@@ -143,6 +156,15 @@
   function free_spot(at, step = 0.5) {
     return [clamp(snap(at[0], step), -MAP.half_width + 0.75, MAP.half_width - 0.75),
       clamp(snap(at[1], step), -MAP.half_height + 1, MAP.half_height - 1.25)];
+  }
+
+  // The centre of the grid's node under `at` (on the map). The node rows
+  // go on past the grid's edge: a thing left off the grid is the checker's
+  // to refuse, with its place shown.
+  function node_spot(at) {
+    const { size, corner } = grid_frame();
+    const on_map = [clamp(at[0], -MAP.half_width + 0.75, MAP.half_width - 0.75), clamp(at[1], -MAP.half_height + 1, MAP.half_height - 1.25)];
+    return on_map.map((v, k) => Math.round((corner[k] + (Math.floor((v - corner[k]) / size) + 0.5) * size) * 1e4) / 1e4);
   }
 
   function add_checkpoint(at) {
@@ -269,7 +291,7 @@
       }
       return;
     }
-    if (!hit && ['wall', 'light', 'item', 'rally', 'hero'].includes(tool)) return add_line_thing(tool, free_spot(at, node()));
+    if (!hit && ['wall', 'light', 'item', 'rally', 'hero'].includes(tool)) return add_line_thing(tool, node_spot(at));
     if (tool === 'checkpoint' && !hit) return add_checkpoint(at);
     if (tool === 'tower' && !hit) {
       return edit((l) => {
@@ -299,7 +321,7 @@
     if (!drag) return;
     const at = world_point(event);
     const thing = object_of(drag.target);
-    const spot = drag.target.kind === 'checkpoint' ? checkpoint_spot(at, drag.target.index) : free_spot(at, is_line() ? node() : 0.5);
+    const spot = drag.target.kind === 'checkpoint' ? checkpoint_spot(at, drag.target.index) : is_line() ? node_spot(at) : free_spot(at, 0.5);
     if (!spot || (spot[0] === thing.at[0] && spot[1] === thing.at[1])) return;
     thing.at = spot;
     drag.moved = true;
@@ -551,6 +573,7 @@
   const is_chosen = (kind, i) => chosen && chosen.kind === kind && chosen.index === i;
 
   function draw_line_level() {
+    draw_grid();
     level.walls.forEach((w, i) => {
       el('rect', { x: w.at[0] - w.size[0] / 2, y: -w.at[1] - w.size[1] / 2, width: w.size[0], height: w.size[1],
         transform: `rotate(${-(w.rotation || 0)} ${w.at[0]} ${-w.at[1]})`,
@@ -602,6 +625,22 @@
       });
     }
     draw_fault_marks();
+  }
+
+  // The grid's extent, and its nodes, faintly, where the map is drawn large
+  // enough to tell them apart.
+  function draw_grid() {
+    const { size, nodes, corner } = grid_frame();
+    const [width, height] = [nodes[0] * size, nodes[1] * size];
+    const top = -(corner[1] + height);
+    const pixels = map.getScreenCTM() ? map.getScreenCTM().a * size : 0;
+    if (pixels >= 6) {
+      const defs = el('defs', {}, map);
+      const pattern = el('pattern', { id: 'grid-node-dots', patternUnits: 'userSpaceOnUse', x: corner[0], y: top, width: size, height: size }, defs);
+      el('circle', { cx: size / 2, cy: size / 2, r: Math.min(0.03, size / 6), class: 'grid-node' }, pattern);
+      el('rect', { x: corner[0], y: top, width, height, fill: 'url(#grid-node-dots)', class: 'grid-nodes-fill' }, map);
+    }
+    el('rect', { x: corner[0], y: top, width, height, class: 'grid-extent', id: 'grid-extent' }, map);
   }
 
   // ----- panels -----
@@ -757,6 +796,16 @@
     for (const b of document.querySelectorAll('[data-tool][data-mode]')) b.hidden = b.dataset.mode !== $('mode').value;
     $('grid-row').hidden = !is_line();
     $('grid-node').value = String(node());
+    const grid = grid_frame();
+    $('grid-center-x').value = grid.center[0];
+    $('grid-center-y').value = grid.center[1];
+    $('grid-size-by').value = grid.by;
+    $('grid-area-x').value = grid.by === 'area' ? level.grid.area[0] : grid.nodes[0] * grid.size;
+    $('grid-area-y').value = grid.by === 'area' ? level.grid.area[1] : grid.nodes[1] * grid.size;
+    $('grid-width').value = grid.nodes[0];
+    $('grid-depth').value = grid.nodes[1];
+    for (const row of document.querySelectorAll('.grid-area')) row.hidden = grid.by !== 'area';
+    for (const row of document.querySelectorAll('.grid-nodes')) row.hidden = grid.by !== 'nodes';
     $('mission').value = level.mission;
     $('season').value = level.season || 'SPRING';
     $('hero-power').value = level.hero.power || 0;
@@ -775,7 +824,48 @@
     chosen = null;
     road_from = null;
   });
-  $('grid-node').addEventListener('change', (e) => edit((l) => { l.grid = { ...(l.grid || {}), node_size: Number(e.target.value) }; }));
+  // The grid's fields: each change one edit of `level.grid`, which keeps
+  // only what differs from the game's defaults (the origin, the whole map).
+  function edit_grid(change) {
+    edit((l) => {
+      const g = { node_size: node(), ...(l.grid || {}) };
+      change(g, grid_frame());
+      if (g.center && !g.center[0] && !g.center[1]) delete g.center;
+      l.grid = g;
+    });
+  }
+  const number_of = (input) => (input.value === '' || !Number.isFinite(Number(input.value)) ? null : Number(input.value));
+  $('grid-node').addEventListener('change', (e) => edit_grid((g) => { g.node_size = Number(e.target.value); }));
+  for (const [id, k] of [['grid-center-x', 0], ['grid-center-y', 1]]) {
+    $(id).addEventListener('change', (e) => {
+      const v = number_of(e.target);
+      if (v !== null) edit_grid((g, frame) => { g.center = frame.center.slice(); g.center[k] = v; });
+    });
+  }
+  $('grid-size-by').addEventListener('change', (e) => edit_grid((g, frame) => {
+    delete g.area;
+    delete g.width;
+    delete g.depth;
+    // The grid keeps its extent: the fields start from what it covers now.
+    if (e.target.value === 'area') g.area = frame.nodes.map((n) => n * frame.size);
+    if (e.target.value === 'nodes') [g.width, g.depth] = frame.nodes;
+  }));
+  for (const [id, field_name, k] of [['grid-area-x', 'area', 0], ['grid-area-y', 'area', 1], ['grid-width', 'width'], ['grid-depth', 'depth']]) {
+    $(id).addEventListener('change', (e) => {
+      const v = number_of(e.target);
+      if (v === null) return;
+      edit_grid((g, frame) => {
+        if (field_name === 'area') {
+          g.area = g.area ? g.area.slice() : frame.nodes.map((n) => n * frame.size);
+          g.area[k] = v;
+        } else {
+          g[field_name] = Math.round(v);
+        }
+      });
+    });
+  }
+  // The nodes show or hide as the map is drawn larger or smaller.
+  window.addEventListener('resize', () => draw());
   $('mission').addEventListener('change', (e) => edit((l) => { l.mission = e.target.value; }));
   $('season').addEventListener('change', (e) => edit((l) => { l.season = e.target.value; }));
   $('hero-power').addEventListener('change', (e) => edit((l) => { l.hero.power = Number(e.target.value) || 0; }));
@@ -783,14 +873,30 @@
 
   // ----- the solver -----
 
-  const worker = new Worker(window.quillonAsset ? window.quillonAsset('editor/solver_worker.js') : 'editor/solver_worker.js');
-  // The worker finds the engine's files by their built names.
-  worker.postMessage({ assets: window.quillonAssets || {} });
+  let worker = null;
   let asked = 0;
-  worker.onmessage = (event) => {
-    if (event.data.ready) return;
+  // The worker has answered the level it works on and searches deeper.
+  let deepening = false;
+  function start_worker() {
+    if (worker) worker.terminate();
+    worker = new Worker(window.quillonAsset ? window.quillonAsset('editor/solver_worker.js') : 'editor/solver_worker.js');
+    // The worker finds the engine's files by their built names.
+    worker.postMessage({ assets: window.quillonAssets || {} });
+    worker.onmessage = answered;
+  }
+  start_worker();
+
+  function answered(event) {
+    if (event.data.ready || event.data.id !== asked) return;
     analysis = event.data.result;
     analysed_text = asked_text;
+    deepening = Boolean(event.data.partial);
+    if (deepening) {
+      // A first answer: shown while the search goes a move deeper.
+      show_results();
+      draw();
+      return;
+    }
     asked_text = null;
     if (pending_text !== null && pending_text !== analysed_text) {
       const next = pending_text;
@@ -813,14 +919,27 @@
   // Every edit asks again; while the worker is busy only the newest level waits.
   function ask_solver() {
     const text = file_text(false);
+    if (asked_text !== null && deepening && text !== asked_text) {
+      // The deeper search is of a level no longer shown: a new worker
+      // takes the next one (a worker cannot be stopped midway otherwise).
+      start_worker();
+      asked_text = null;
+      pending_text = null;
+      deepening = false;
+      analysis = null;
+      analysed_text = null;
+    }
     if (is_empty()) {
       analysis = null;
       analysed_text = null;
       show_results();
       return;
     }
-    if (asked_text !== null) pending_text = text;
-    else if (text !== analysed_text) send(text);
+    if (asked_text !== null) {
+      pending_text = text;
+    } else if (text !== analysed_text) {
+      send(text);
+    }
   }
 
   const is_empty = () => (is_line() ? !level.ropes.length : !level.checkpoints.length);
@@ -861,10 +980,14 @@
     const verdict = document.createElement('p');
     verdict.id = 'winnable';
     verdict.dataset.winnable = String(s.winnable);
-    verdict.className = s.winnable ? 'good' : 'fault';
+    verdict.className = s.winnable ? 'good' : s.deeper ? 'quiet' : 'fault';
     verdict.textContent = s.winnable ? `可以获胜：最短 ${s.shortest_win.length} 步（图上的红色数字）`
       : is_line() ? `${s.depth} 步之内无法获胜` : '无法获胜';
     solver.appendChild(verdict);
+    if (s.deeper) {
+      solver.appendChild(Object.assign(document.createElement('p'), { className: 'quiet', id: 'deeper',
+        textContent: `已搜完 ${s.depth} 步之内的走法，正在搜索更深的走法…` }));
+    }
     const m = s.measures;
     const rows = [
       ['玩法（走到底的点击顺序）', 'play-orders', s.play_orders],

@@ -3,15 +3,24 @@
 // answers each request with the game's checker's verdict and the solvers'
 // figures for a level file's text (docs/editor.md). A request is
 // {id, what: "check" | "analyse", text, depth}; the answer {id, result}.
+// A line level's search goes one move deeper at a time: the figures of
+// each shallower depth come first, as {id, result, partial: true}, as soon
+// as they are known (result.solver.deeper: the search goes on).
 'use strict';
 
 // One answer from the engine `core` (an Emscripten module) for `request`,
-// the content folder being `content`. Shared with the figures' node test.
-function answer(core, request, content) {
+// the content folder being `content`; `partial`, when given, is handed each
+// first answer. Shared with the figures' node test.
+function answer(core, request, content, partial) {
   const what = request.what === 'check' ? 'quillon_editor_check' : 'quillon_editor_analyse';
   const args = request.what === 'check' ? [request.text, content] : [request.text, content, request.depth || 3];
   const types = request.what === 'check' ? ['string', 'string'] : ['string', 'string', 'number'];
-  return JSON.parse(core.ccall(what, 'string', types, args));
+  core.onPartial = partial ? (text) => partial(JSON.parse(text)) : null;
+  try {
+    return JSON.parse(core.ccall(what, 'string', types, args));
+  } finally {
+    core.onPartial = null;
+  }
 }
 
 if (typeof module !== 'undefined' && module.exports) {
@@ -22,7 +31,7 @@ if (typeof module !== 'undefined' && module.exports) {
   const reply = (request) => {
     let result;
     try {
-      result = answer(self.Module, request, '/content');
+      result = answer(self.Module, request, '/content', (early) => self.postMessage({ id: request.id, result: early, partial: true }));
     } catch (e) {
       result = { fault: String(e && e.message ? e.message : e) };
     }

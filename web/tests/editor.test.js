@@ -198,21 +198,22 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
 
 // Builds tests/data/custom/one_gate_line.json's level by touch or mouse: a
 // rope closes the gap in a wall between the hero and a guard, and a third
-// light lets either end of it be moved away.
+// light lets either end of it be moved away. The presses land a little off
+// the grid's nodes, which the editor snaps to.
 async function build_one_gate(page, mouse) {
   await page.locator('#mode').selectOption('line');
   await press(page, '[data-tool=light]', mouse);
-  for (const at of [[-1, -2], [1, -2], [3, -5]]) await press_map(page, at, mouse);
+  for (const at of [[-1.05, -1.9], [1.05, -1.85], [2.95, -4.9]]) await press_map(page, at, mouse);
   await press(page, '[data-tool=wall]', mouse);
-  for (const at of [[-3, -2], [3, -2]]) {
+  for (const at of [[-3, -1.9], [3.05, -1.85]]) {
     await press_map(page, at, mouse);
     await enter(page, '#wall-width', 4.75, mouse);
   }
   await press(page, '[data-tool=rope]', mouse);
-  await press_map(page, [-1, -2], mouse);
-  await press_map(page, [1, -2], mouse);
+  await press_map(page, [-1, -1.875], mouse);
+  await press_map(page, [1, -1.875], mouse);
   await press(page, '[data-tool=item]', mouse);
-  await press_map(page, [0, 3], mouse);
+  await press_map(page, [0.05, 3.1], mouse);
 }
 
 // A rope moved in the game by a finger or the mouse: pressed on one light,
@@ -248,6 +249,9 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
     const { context, page, errors } = await open_editor(device);
     await build_one_gate(page, mouse);
     const level = await page.evaluate(() => window.editor.level());
+    const fixture = JSON.parse(fs.readFileSync(path.join(root, 'tests', 'data', 'custom', 'one_gate_line.json'), 'utf8'));
+    for (const kind of ['walls', 'lights', 'items']) assert.deepEqual(level[kind].map((x) => x.at), fixture[kind].map((x) => x.at), `${kind} on the fixture's nodes`);
+    assert.deepEqual(level.hero.at, fixture.hero.at);
     assert.deepEqual(level.walls.map((w) => w.size), [[4.75, 0.5], [4.75, 0.5]]);
     assert.deepEqual(level.ropes.map((r) => [r.from, r.to]), [['l1', 'l2']]);
     assert.equal(level.items[0].enemy.power, 5);
@@ -330,6 +334,108 @@ test('every object the checker refuses is marked with its own message', async ()
   await press(page, '#faults li:nth-child(2)', false);
   assert.match(await page.locator('#selection-faults').textContent(), /^✘ 2\. checkpoints\[2\]（p3）：lies under the HUD's/);
   assert.equal(await page.locator('#map [data-kind=checkpoint][data-index="2"].chosen').count(), 1, 'the checkpoint selected');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The grid set in the panel by input alone: its node size, centre and
+// size in nodes and then as an area, each in the exported file, drawn on
+// the map and snapped to; a light left off the smaller grid is the
+// checker's to refuse; undo brings the grid back.
+for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
+  test(`the grid is set in the panel on the ${device}, drawn, snapped to and exported`, async () => {
+    const { context, page, errors } = await open_editor(device);
+    await build_one_gate(page, mouse);
+    await figures(page);
+    const exported = async () => {
+      const [download] = await Promise.all([page.waitForEvent('download'), press(page, '#export', mouse)]);
+      return JSON.parse(fs.readFileSync(await download.path(), 'utf8'));
+    };
+    await page.locator('#grid-node').selectOption('0.125');
+    await enter(page, '#grid-center-x', 0.5, mouse);
+    await enter(page, '#grid-center-y', 1, mouse);
+    await page.locator('#grid-size-by').selectOption('nodes');
+    await enter(page, '#grid-width', 60, mouse);
+    await enter(page, '#grid-depth', 120, mouse);
+    assert.deepEqual((await exported()).grid, { node_size: 0.125, center: [0.5, 1], width: 60, depth: 120 });
+    const extent = await page.locator('#grid-extent').evaluate((r) => ['x', 'y', 'width', 'height'].map((k) => Number(r.getAttribute(k))));
+    assert.deepEqual(extent, [0.5 - 3.75, -(1 + 7.5), 7.5, 15], 'the extent drawn where the grid lies');
+    await page.screenshot({ path: path.join(shots, `editor-grid-${device}.png`) });
+    // A light placed now sits on a node of this grid (nodes of 0.125 from
+    // x = -3.25 and y = -6.5), even left of the grid's edge.
+    await press(page, '[data-tool=light]', mouse);
+    await press_map(page, [-4.05, 6.08], mouse);
+    assert.deepEqual((await page.evaluate(() => window.editor.level())).lights[3].at, [-4.0625, 6.0625]);
+
+    await page.locator('#grid-size-by').selectOption('area');
+    assert.equal(await page.locator('#grid-area-x').inputValue(), '7.5', 'the area starts as the grid was');
+    await enter(page, '#grid-area-x', 8, mouse);
+    await enter(page, '#grid-area-y', 16, mouse);
+    assert.deepEqual((await exported()).grid, { node_size: 0.125, center: [0.5, 1], area: [8, 16] });
+    // The new light is past the grid's west edge (0.5 - 4): the checker says so.
+    await until(page, 'the checker\'s verdict', () => !window.editor.busy() && document.getElementById('verdict'), null, 60000);
+    assert.equal(await page.locator('#verdict').getAttribute('data-accepted'), 'false');
+    assert.match(await page.locator('#verdict').textContent(), /lights\[3\].*outside the grid/);
+    for (let i = 0; i < 3; ++i) await press(page, '#undo', mouse);
+    assert.deepEqual((await page.evaluate(() => window.editor.level())).grid, { node_size: 0.125, center: [0.5, 1], width: 60, depth: 120 });
+    assert.equal(await page.locator('#grid-size-by').inputValue(), 'nodes');
+    assert.equal(await page.locator('#grid-width').inputValue(), '60');
+    // Back past the light, the depth, the width and the choice of nodes.
+    for (let i = 0; i < 4; ++i) await press(page, '#undo', mouse);
+    assert.equal(await page.locator('#grid-size-by').inputValue(), 'map');
+    assert.equal(await page.locator('#grid-width').inputValue(), '86', 'the whole map in nodes of 0.125');
+    await press(page, '#redo', mouse);
+    assert.equal(await page.locator('#grid-size-by').inputValue(), 'nodes');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+// A bigger line level answers a move deeper at a time: the page shows the
+// first figures with a note that a deeper search is running, and that
+// search's last answer never comes once the level is edited (the test
+// reads every message the page's workers send, through a wrapped Worker).
+test('a line level\'s figures come depth by depth, and an edit drops the deeper search', async () => {
+  const context = await site.browser.newContext({ ...devices.desktop });
+  await context.addInitScript(() => {
+    window.worker_messages = [];
+    const Base = window.Worker;
+    window.Worker = class extends Base {
+      constructor(...args) {
+        super(...args);
+        this.addEventListener('message', (e) => {
+          const s = e.data.result && e.data.result.solver;
+          if (s) window.worker_messages.push({ id: e.data.id, partial: Boolean(e.data.partial), depth: s.depth, measures: s.measures });
+        });
+      }
+    };
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${site.origin}/editor.html`);
+  await until(page, 'the editor', () => window.editor);
+  // map_1_4 takes the worker seconds at depth 3, a fraction of one at depth 1.
+  const big = path.join(root, 'content', 'levels', 'map_1_4.json');
+  await page.locator('#import').setInputFiles(big);
+  await until(page, 'the first figures', () => document.getElementById('deeper'), null, 60000);
+  assert.equal(await page.evaluate(() => window.editor.busy()), true, 'the search goes on');
+  assert.match(await page.locator('#deeper').textContent(), /正在搜索更深的走法/);
+  const first = await page.evaluate(() => window.worker_messages[window.worker_messages.length - 1]);
+  assert.deepEqual([first.partial, first.depth], [true, 1]);
+  if (tools) {
+    const printed = JSON.parse(execFileSync(path.join(tools, 'line_solver/line-solver'), ['--measures', '--depth', '1', big], { encoding: 'utf8' }));
+    assert.equal(first.measures.play_orders, printed.play_orders, 'depth 1 as the command line');
+  }
+  await page.screenshot({ path: path.join(shots, 'editor-deeper.png') });
+  // An edit: the small fixture imported over it, answered in full.
+  await page.locator('#import').setInputFiles(path.join(root, 'tests', 'data', 'custom', 'one_gate_line.json'));
+  assert.deepEqual(await figures(page), { 'play-orders': '2', 'winning-orders': '2', 'shortest-win': '1', winnable: 'true' });
+  assert.equal(await page.locator('#deeper').count(), 0);
+  const messages = await page.evaluate(() => window.worker_messages);
+  const last = messages[messages.length - 1];
+  assert.deepEqual([last.partial, last.depth], [false, 3]);
+  assert.ok(!messages.some((m) => m.id === first.id && !m.partial), 'the big level\'s deeper search was dropped');
   assert.deepEqual(errors, []);
   await context.close();
 });
