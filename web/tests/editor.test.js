@@ -375,7 +375,7 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
     // The new light is past the grid's west edge (0.5 - 4): the checker says so.
     await until(page, 'the checker\'s verdict', () => !window.editor.busy() && document.getElementById('verdict'), null, 60000);
     assert.equal(await page.locator('#verdict').getAttribute('data-accepted'), 'false');
-    assert.match(await page.locator('#verdict').textContent(), /lights\[3\].*outside the grid/);
+    assert.match(await page.locator('#faults').textContent(), /lights\[3\].*outside the grid/);
     for (let i = 0; i < 3; ++i) await press(page, '#undo', mouse);
     assert.deepEqual((await page.evaluate(() => window.editor.level())).grid, { node_size: 0.125, center: [0.5, 1], width: 60, depth: 120 });
     assert.equal(await page.locator('#grid-size-by').inputValue(), 'nodes');
