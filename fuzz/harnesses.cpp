@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/figures/rig_reader.h"
 #include "engine/json/parse_text.h"
 #include "engine/json/path.h"
+#include "engine/scene/prefab_library.h"
 #include "engine/scene/scene_error.h"
 #include "fuzz/fuzz_support.h"
 #include "game/app/command_line.h"
@@ -64,8 +67,40 @@ std::filesystem::path level_at(const std::string& text, GameType mode) {
     return file;
 }
 
+// The check that goes on past each fault (the level editor's) meets the
+// same first fault as the one that stops, and none when that one passes.
+void collect_faults(const std::string& text, const std::string& label, GameType mode) {
+    Json document;
+    try {
+        document = engine::parse_document(text, label);
+    } catch (const engine::SceneError&) {
+        return;
+    }
+    std::optional<std::string> thrown;
+    try {
+        if (mode == GameType::LINE) {
+            read_line_level(document, label);
+        } else {
+            read_level(document, label);
+        }
+    } catch (const engine::SceneError& e) {
+        thrown = e.what();
+    }
+    std::vector<std::string> faults;
+    if (mode == GameType::LINE) {
+        read_line_level(document, label, faults);
+    } else {
+        read_level(document, label, faults);
+    }
+    if (thrown ? faults.empty() || faults.front() != *thrown : !faults.empty()) {
+        throw std::logic_error("the check that goes on says \"" + (faults.empty() ? "" : faults.front()) +
+                               "\", the one that stops \"" + thrown.value_or("") + "\"");
+    }
+}
+
 void load_level(Bytes data, GameType mode) {
     const std::filesystem::path file = level_at(text_of(data), mode);
+    collect_faults(text_of(data), file.string(), mode);
     try {
         check_level_file(file.stem().string(), file);
     } catch (const engine::SceneError&) {

@@ -159,6 +159,10 @@ TEST_F(CustomLevel, aFileTheCheckerRefusesEndsTheRunNamingTheFileAndTheFault) {
     const Case cases[] = {
         {"road_to_nowhere.json", "roads[0]"},
         {"under_the_hud.json", "lies under the HUD"},
+        // Files with more faults (the editor's fixtures): the first, word for word.
+        {"three_faults.json", "three_faults.json: checkpoints[1].enemy.count: a group has 1 to 4 figures"},
+        {"three_faults_line.json",
+         "three_faults_line.json: items[0].enemy.count: a group has 1 to 4 figures"},
         {"no_such_level.json", "no such file"},
     };
     for (const Case& c : cases) {

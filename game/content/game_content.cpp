@@ -70,6 +70,45 @@ ReadLevel read_level_text(bool line_mode, const std::optional<std::string>& text
     return read;
 }
 
+// The HUD check (level_clear_of_hud) of a level read from its file, with the
+// prefabs and pictures of `world`'s content. It reads prefabs as documents:
+// what it refuses is the level's fault like any other, never a fault that
+// ends the game. With `faults` it goes on past each thing it refuses.
+template <class Level>
+void check_clear_of_hud(engine::World& world, const Level& level, const std::string& label,
+                        std::vector<std::string>* faults = nullptr) {
+    // The same parsed prefabs the level's scene is built from.
+    const level_hud_area::PrefabReader prefabs =
+        [&world](const std::string& name) -> const engine::json::Json& {
+        return world.service<engine::PrefabLibrary>().get(name);
+    };
+    // World pictures are drawn at 100 pixels a unit.
+    const level_hud_area::SpriteSizes sprites =
+        [&world](const std::string& sprite) -> std::optional<engine::Vec2> {
+        const std::optional<engine::Vec2> pixels =
+            world.service<engine::SpriteCatalogue>().native_size(sprite);
+        if (!pixels) return std::nullopt;
+        return *pixels * 0.01f;
+    };
+    try {
+        std::vector<level_clear_of_hud::Footprint> things =
+            level_clear_of_hud::footprints(level, prefabs, sprites);
+        level_clear_of_hud::check(things, world.service<HudCheckArea>().of(prefabs), label, faults);
+        const auto words = level_clear_of_hud::tutorial_text_area(level.tutorial, prefabs);
+        if (!words.empty()) {
+            for (auto& trap : level_clear_of_hud::road_machine_footprints(level, prefabs, sprites))
+                things.push_back(std::move(trap));
+            level_clear_of_hud::check(things, words, label, faults);
+        }
+    } catch (const engine::json::ReadError& e) {
+        throw engine::SceneError(e.what());
+    } catch (const engine::json::Json::exception& e) {
+        // A prefab the check reads is not of the scene builder's form
+        // (a position that is no number): the builder would refuse it too.
+        throw engine::SceneError(label + ": a prefab of its scene is broken: " + e.what());
+    }
+}
+
 std::shared_ptr<const engine::json::Json> level_document_in_mode(bool line_mode, const std::string& text,
                                                                  const std::string& label,
                                                                  engine::World* world) {
@@ -81,45 +120,12 @@ std::shared_ptr<const engine::json::Json> level_document_in_mode(bool line_mode,
                                (line_mode ? "line level " : "level ") + label, text, read_text)
                          : std::make_shared<const ReadLevel>(read_text(text));
     if (!read->document) throw engine::SceneError(read->error);
-    // The same parsed prefabs the level's scene is built from.
-    const level_hud_area::PrefabReader prefabs =
-        [world](const std::string& name) -> const engine::json::Json& {
-        return world->service<engine::PrefabLibrary>().get(name);
-    };
-    // World pictures are drawn at 100 pixels a unit.
-    const level_hud_area::SpriteSizes sprites =
-        [world](const std::string& sprite) -> std::optional<engine::Vec2> {
-        const std::optional<engine::Vec2> pixels =
-            world->service<engine::SpriteCatalogue>().native_size(sprite);
-        if (!pixels) return std::nullopt;
-        return *pixels * 0.01f;
-    };
-    // The HUD check reads prefabs as documents: what it refuses is the
-    // level's fault like any other, never a fault that ends the game.
-    auto clear_of_hud = [&](const auto& level) {
-        if (world == nullptr) return;
-        try {
-            std::vector<level_clear_of_hud::Footprint> things =
-                level_clear_of_hud::footprints(level, prefabs, sprites);
-            level_clear_of_hud::check(things, world->service<HudCheckArea>().of(prefabs), label);
-            const auto words = level_clear_of_hud::tutorial_text_area(level.tutorial, prefabs);
-            if (!words.empty()) {
-                for (auto& trap : level_clear_of_hud::road_machine_footprints(level, prefabs, sprites))
-                    things.push_back(std::move(trap));
-                level_clear_of_hud::check(things, words, label);
-            }
-        } catch (const engine::json::ReadError& e) {
-            throw engine::SceneError(e.what());
-        } catch (const engine::json::Json::exception& e) {
-            // A prefab the check reads is not of the scene builder's form
-            // (a position that is no number): the builder would refuse it too.
-            throw engine::SceneError(label + ": a prefab of its scene is broken: " + e.what());
+    if (world != nullptr) {
+        if (read->line_level) {
+            check_clear_of_hud(*world, *read->line_level, label);
+        } else {
+            check_clear_of_hud(*world, *read->level, label);
         }
-    };
-    if (read->line_level) {
-        clear_of_hud(*read->line_level);
-    } else {
-        clear_of_hud(*read->level);
     }
     return read->document;
 }
@@ -230,6 +236,22 @@ LineLevelFile read_line_level_file(const std::filesystem::path& path, std::strin
     return read_line_level(engine::parse_document(file_text(path, label), label), label);
 }
 
+std::vector<std::string> level_file_faults(const std::filesystem::path& path, std::string_view label,
+                                           bool line_mode) {
+    std::vector<std::string> faults;
+    try {
+        const engine::json::Json document = engine::parse_document(file_text(path, label), label);
+        if (line_mode) {
+            read_line_level(document, label, faults);
+        } else {
+            read_level(document, label, faults);
+        }
+    } catch (const engine::SceneError& e) {
+        faults.push_back(e.what());
+    }
+    return faults;
+}
+
 void check_level_file(std::string_view scene_name, const std::filesystem::path& path) {
     const std::string label = path.string();
     level_document(scene_name, file_text(path, label), label);
@@ -248,6 +270,30 @@ namespace Quillon {
 
 bool is_line_level_document(const engine::json::Json& document) {
     return document.is_object() && (document.contains("ropes") || document.contains("lights"));
+}
+
+std::vector<std::string> custom_level_faults(engine::World& world, const std::string& text,
+                                             const std::string& label) {
+    std::vector<std::string> faults;
+    try {
+        const engine::json::Json document = engine::parse_document(text, label);
+        const bool line_mode = is_line_level_document(document);
+        // In the order of the game's load: the file's checks, the building of
+        // the scene's document when they pass, the HUD's.
+        const auto check = [&](const auto& level, auto build) {
+            if (!level) return;
+            if (faults.empty()) build(*level);
+            check_clear_of_hud(world, *level, label, &faults);
+        };
+        if (line_mode) {
+            check(read_line_level(document, label, faults), line_level_scene_document);
+        } else {
+            check(read_level(document, label, faults), level_scene_document);
+        }
+    } catch (const engine::SceneError& e) {
+        faults.push_back(e.what());
+    }
+    return faults;
 }
 
 bool add_custom_level_scene(engine::World& world, const std::string& text, const std::string& label) {

@@ -42,6 +42,12 @@ LineLevelFile read_line_level_file(const std::filesystem::path& path, std::strin
 // scene `scene_name` would (a line-mode level for "map_1_N", else a
 // default-mode one). Throws engine::SceneError.
 void check_level_file(std::string_view scene_name, const std::filesystem::path& path);
+// Every fault for which read_level_file (read_line_level_file when
+// `line_mode`) refuses the file at `path`, going on past each object the
+// checks refuse (read_level with its faults, level_file.h); the first is the
+// one it throws. Empty when it reads the file.
+std::vector<std::string> level_file_faults(const std::filesystem::path& path, std::string_view label,
+                                           bool line_mode);
 
 // Adds (or replaces) the scene `name`, built from the level file at `path`,
 // read again at every load: a line-mode level when `name` is "map_1_N",
@@ -57,5 +63,13 @@ bool is_line_level_document(const engine::json::Json& document);
 // for; `label` names it in messages. Whether it is a line-mode level.
 // Throws engine::SceneError for a refused file.
 bool add_custom_level_scene(engine::World& world, const std::string& text, const std::string& label);
+// Every fault for which add_custom_level_scene would refuse the text, for
+// the level editor, which marks each refused object: the file's checks and
+// the HUD's, going on past each object they refuse (read_level in
+// level_file.h), each fault "LABEL: WHERE: WHAT"; the first is the one
+// add_custom_level_scene throws. A fault of the file's structure ends the
+// list. Empty when the game would load the level.
+std::vector<std::string> custom_level_faults(engine::World& world, const std::string& text,
+                                             const std::string& label);
 
 }  // namespace Quillon

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json/path.h"
 #include "engine/scene/field_reader.h"
@@ -14,16 +16,46 @@
 // engine::json::ReadError "FILE: WHERE: WHAT".
 namespace Quillon::level_checks {
 
-// Reads a level of either kind from `document` and runs `Check` over it;
-// a fault of either is the engine::SceneError every level fault is outside.
+// Where a check that goes on past what it refuses keeps the faults, each
+// "FILE: WHERE: WHAT", in the order the checks meet them: the level editor
+// marks every refused object at once. Without it the first fault throws.
+using Faults = std::vector<std::string>;
+
+// Runs `check`, the checks of one object (or of one rule of the whole
+// level). With `faults` a fault it throws is kept there and false returned,
+// so that checking goes on with the next object; without, it throws on.
+template <class Check>
+bool guarded(Faults* faults, Check&& check) {
+    if (faults == nullptr) {
+        check();
+        return true;
+    }
+    try {
+        check();
+        return true;
+    } catch (const engine::json::ReadError& fault) {
+        faults->push_back(fault.what());
+        return false;
+    }
+}
+
+// Reads a level of either kind from `document` and runs `Check(level, file,
+// faults)` over it. Without `faults` a fault of either is the
+// engine::SceneError every level fault is outside. With them, a fault
+// that gets past the check's guards (the file's structure: an unknown
+// field, a value of the wrong kind) is kept there too and ends the check:
+// no level then.
 template <class Level, class Check>
-Level read_checked(const engine::json::Json& document, std::string_view file) {
+std::optional<Level> read_checked(const engine::json::Json& document, std::string_view file,
+                                  Faults* faults = nullptr) {
     Level level;
     try {
         engine::FieldReader::read(engine::json::Place(document, std::string(file)), level);
-        Check(level, file).run();
+        Check(level, file, faults).run();
     } catch (const engine::json::ReadError& fault) {
-        throw engine::SceneError(fault.what());
+        if (faults == nullptr) throw engine::SceneError(fault.what());
+        faults->push_back(fault.what());
+        return std::nullopt;
     }
     return level;
 }

@@ -111,13 +111,16 @@ std::vector<Footprint> footprints(const LevelFile& level, const level_hud_area::
     std::vector<Footprint> out;
     for (std::size_t i = 0; i < level.checkpoints.size(); ++i) {
         const LevelCheckPoint& p = level.checkpoints[i];
+        if (!p.at) continue;  // refused by the file's check
         Bounds reach = platform;
         if (const char* prefab = prefab_of(p)) reach = plates.with_plate(prefab, platform);
         if (p.name == level.hero.start) reach = plates.with_plate("hero", reach);
         out.push_back({named("checkpoints", i, p.name), around(*p.at, reach)});
     }
     for (std::size_t i = 0; i < level.towers.size(); ++i)
-        out.push_back({named("towers", i, level.towers[i].name), around(*level.towers[i].at, kTowerReach)});
+        if (level.towers[i].at)
+            out.push_back(
+                {named("towers", i, level.towers[i].name), around(*level.towers[i].at, kTowerReach)});
     return out;
 }
 
@@ -128,10 +131,14 @@ std::vector<Footprint> road_machine_footprints(const LevelFile& level,
     std::vector<Footprint> out;
     for (std::size_t i = 0; i < level.roads.size(); ++i) {
         const LevelRoad& road = level.roads[i];
-        if (!road.thorn) continue;
-        const Vec2 from = *level.find(road.from)->at;
-        const Vec2 to = *level.find(road.to)->at;
+        const LevelCheckPoint* from_point = level.find(road.from);
+        const LevelCheckPoint* to_point = level.find(road.to);
+        // A road the file's check refused for its ends has no trap to place.
+        if (!road.thorn || !from_point || !to_point || !from_point->at || !to_point->at) continue;
+        const Vec2 from = *from_point->at;
+        const Vec2 to = *to_point->at;
         const float length = std::hypot(to.x - from.x, to.y - from.y);
+        if (!(length > 0.0f)) continue;
         const Vec2 at = from + (to - from) * (level_thorn_roads::fit(level, road).offset / length);
         out.push_back({named("roads", i, road.from + " - " + road.to),
                        around(at, plates.with_plate("thorn", box(level_geometry::kThornSize)))});
@@ -143,18 +150,23 @@ std::vector<Footprint> footprints(const LineLevelFile& level, const level_hud_ar
                                   const level_hud_area::SpriteSizes& sprites) {
     Plates plates(prefabs, sprites);
     std::vector<Footprint> out;
-    out.push_back({"hero", around(*level.hero.at, plates.with_plate("hero", box({0.6f, 0.6f})))});
+    // What has no place has been refused by the file's check.
+    if (level.hero.at)
+        out.push_back({"hero", around(*level.hero.at, plates.with_plate("hero", box({0.6f, 0.6f})))});
     for (std::size_t i = 0; i < level.items.size(); ++i) {
         const LineLevelItem& item = level.items[i];
+        if (!item.at) continue;
         out.push_back({named("items", i, item.name),
                        around(*item.at, plates.with_plate(prefab_of(item), box(item.box_size())))});
     }
     for (std::size_t i = 0; i < level.lights.size(); ++i)
-        out.push_back({named("lights", i, level.lights[i].name),
-                       around(*level.lights[i].at, box({kLightSize, kLightSize}))});
+        if (level.lights[i].at)
+            out.push_back({named("lights", i, level.lights[i].name),
+                           around(*level.lights[i].at, box({kLightSize, kLightSize}))});
     for (std::size_t i = 0; i < level.marshal_points.size(); ++i)
-        out.push_back({named("marshal_points", i, level.marshal_points[i].name),
-                       around(*level.marshal_points[i].at, box({kMarshalPointSize, kMarshalPointSize}))});
+        if (level.marshal_points[i].at)
+            out.push_back({named("marshal_points", i, level.marshal_points[i].name),
+                           around(*level.marshal_points[i].at, box({kMarshalPointSize, kMarshalPointSize}))});
     return out;
 }
 
@@ -198,21 +210,30 @@ std::vector<level_hud_area::HudRect> tutorial_text_area(const std::optional<Leve
     return area;
 }
 
+namespace {
+
+// Refuses `thing` for the first rectangle of `hud` it overlaps.
+void refuse_if_under(const Footprint& thing, const std::vector<level_hud_area::HudRect>& hud,
+                     std::string_view file) {
+    for (const level_hud_area::HudRect& r : hud) {
+        if (!overlap(thing.bounds, r.bounds)) continue;
+        const std::string under =
+            r.screen.empty() ? r.path : "the HUD's " + r.path + " on a " + r.screen + " screen";
+        level_checks::fail(
+            file, thing.where,
+            "lies under " + under + " (it covers x " + span(thing.bounds.min.x, thing.bounds.max.x) + ", y " +
+                span(thing.bounds.min.y, thing.bounds.max.y) +
+                (r.screen.empty() ? "; the text x " : "; the HUD x ") + span(r.bounds.min.x, r.bounds.max.x) +
+                ", y " + span(r.bounds.min.y, r.bounds.max.y) + ")");
+    }
+}
+
+}  // namespace
+
 void check(const std::vector<Footprint>& things, const std::vector<level_hud_area::HudRect>& hud,
-           std::string_view file) {
+           std::string_view file, level_checks::Faults* faults) {
     for (const Footprint& thing : things) {
-        for (const level_hud_area::HudRect& r : hud) {
-            if (!overlap(thing.bounds, r.bounds)) continue;
-            const std::string under =
-                r.screen.empty() ? r.path : "the HUD's " + r.path + " on a " + r.screen + " screen";
-            level_checks::fail(file, thing.where,
-                               "lies under " + under + " (it covers x " +
-                                   span(thing.bounds.min.x, thing.bounds.max.x) + ", y " +
-                                   span(thing.bounds.min.y, thing.bounds.max.y) +
-                                   (r.screen.empty() ? "; the text x " : "; the HUD x ") +
-                                   span(r.bounds.min.x, r.bounds.max.x) + ", y " +
-                                   span(r.bounds.min.y, r.bounds.max.y) + ")");
-        }
+        level_checks::guarded(faults, [&] { refuse_if_under(thing, hud, file); });
     }
 }
 

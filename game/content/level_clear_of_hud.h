@@ -21,6 +21,7 @@ struct Footprint {
     engine::Bounds bounds;
 };
 
+// A thing without a place (which the file's check refuses) has none.
 std::vector<Footprint> footprints(const LevelFile& level, const level_hud_area::PrefabReader& prefabs,
                                   const level_hud_area::SpriteSizes& sprites);
 std::vector<Footprint> footprints(const LineLevelFile& level, const level_hud_area::PrefabReader& prefabs,
@@ -48,10 +49,12 @@ inline std::vector<Footprint> road_machine_footprints(const LineLevelFile&,
     return {};
 }
 
-// Throws engine::SceneError "FILE: WHERE: lies under the HUD's ..." for the
-// first footprint that overlaps a rectangle of `hud` (a rectangle without a
-// screen is named by its path alone).
+// Throws engine::json::ReadError "FILE: WHERE: lies under the HUD's ..." for
+// the first footprint that overlaps a rectangle of `hud` (a rectangle
+// without a screen is named by its path alone). With `faults` each
+// footprint's fault goes there instead (level_checks::Faults), the first
+// rectangle it lies under.
 void check(const std::vector<Footprint>& things, const std::vector<level_hud_area::HudRect>& hud,
-           std::string_view file);
+           std::string_view file, std::vector<std::string>* faults = nullptr);
 
 }  // namespace Quillon::level_clear_of_hud

@@ -240,5 +240,13 @@ struct LevelFile {
 // written (see level_geometry.h). A fault is an engine::SceneError naming
 // `file` and what is wrong.
 LevelFile read_level(const engine::json::Json& document, std::string_view file);
+// The same check going on past what it refuses, for the level editor, which
+// marks every refused object: each fault, "FILE: WHERE: WHAT" as the one
+// read_level throws, goes to `faults` in the order the checks meet them
+// (the first is the one read_level throws), an object's first fault
+// only. A fault in reading the file's structure (an unknown field, a value
+// of the wrong kind) ends the check: no level then.
+std::optional<LevelFile> read_level(const engine::json::Json& document, std::string_view file,
+                                    std::vector<std::string>& faults);
 
 }  // namespace Quillon

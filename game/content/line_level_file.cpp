@@ -26,43 +26,58 @@ struct Placed {
     engine::OrientedBox box;
 };
 
+// With `faults` every check goes on past what it refuses, as the default
+// mode's does (level_file.cpp): each object's checks are guarded, and what
+// lacks a place or was refused is left out of the checks that measure it.
 class LineLevelCheck {
   public:
-    LineLevelCheck(LineLevelFile& level, std::string_view file) : level_(level), file_(file) {}
+    LineLevelCheck(LineLevelFile& level, std::string_view file, level_checks::Faults* faults)
+        : level_(level), file_(file), faults_(faults) {}
 
     void run() {
-        level_.mission_type = level_checks::mission_of(level_.mission, file_);
-        level_.season_type = level_checks::season_of(level_.season, file_);
+        mission_read_ =
+            guarded([&] { level_.mission_type = level_checks::mission_of(level_.mission, file_); });
+        guarded([&] { level_.season_type = level_checks::season_of(level_.season, file_); });
+        // Not guarded: without the grid no place can be checked.
         grid();
-        hero();
-        walls();
-        items();
-        lights();
-        ropes();
-        marshal_points();
-        mission();
-        if (level_.boss_line && !geometry::on_map(*level_.boss_line, {})) {
-            fail("boss_line", "lies outside the map" + map_size());
-        }
-        if (!(level_.chase_speed > 0.0f)) fail("chase_speed", "must be more than 0");
-        tutorial();
-        solution();
-        decorations();
+        for (void (LineLevelCheck::*stage)() :
+             {&LineLevelCheck::hero, &LineLevelCheck::walls, &LineLevelCheck::items, &LineLevelCheck::lights,
+              &LineLevelCheck::ropes, &LineLevelCheck::marshal_points, &LineLevelCheck::mission,
+              &LineLevelCheck::boss_line, &LineLevelCheck::chase_speed, &LineLevelCheck::tutorial,
+              &LineLevelCheck::solution, &LineLevelCheck::decorations})
+            guarded([&] { (this->*stage)(); });
     }
 
   private:
+    template <class Check>
+    bool guarded(Check&& check) {
+        return level_checks::guarded(faults_, check);
+    }
+
+    void boss_line() {
+        if (level_.boss_line && !geometry::on_map(*level_.boss_line, {})) {
+            fail("boss_line", "lies outside the map" + map_size());
+        }
+    }
+
+    void chase_speed() {
+        if (!(level_.chase_speed > 0.0f)) fail("chase_speed", "must be more than 0");
+    }
+
     // A step's target is a drag between two lights, or a tap on a light or a marshal point.
     void tutorial() {
         if (!level_.tutorial) return;
         level_checks::check_tutorial(*level_.tutorial, file_);
         level_checks::for_each_tutorial_target(
             *level_.tutorial, [this](const std::string& where, const std::vector<std::string>& target) {
-                for (const std::string& name : target) {
-                    if (level_.find_light(name) != nullptr) continue;
-                    if (target.size() == 1 && level_.find_marshal_point(name) != nullptr) continue;
-                    fail(where, target.size() == 1 ? "no light or marshal point named \"" + name + "\""
-                                                   : "no light named \"" + name + "\"");
-                }
+                guarded([&] {
+                    for (const std::string& name : target) {
+                        if (level_.find_light(name) != nullptr) continue;
+                        if (target.size() == 1 && level_.find_marshal_point(name) != nullptr) continue;
+                        fail(where, target.size() == 1 ? "no light or marshal point named \"" + name + "\""
+                                                       : "no light named \"" + name + "\"");
+                    }
+                });
             });
     }
 
@@ -96,8 +111,8 @@ class LineLevelCheck {
     }
 
     void keep_clear_of_walls(const engine::OrientedBox& box, const Path& where) const {
-        for (std::size_t w = 0; w < wall_boxes_.size(); ++w) {
-            if (engine::overlap(box, wall_boxes_[w])) fail(where, "overlaps " + Path("walls")[w].text());
+        for (const Placed& wall : walls_) {
+            if (engine::overlap(box, wall.box)) fail(where, "overlaps " + wall.what);
         }
     }
 
@@ -149,76 +164,83 @@ class LineLevelCheck {
 
     void walls() {
         for (std::size_t i = 0; i < level_.walls.size(); ++i) {
-            const LineLevelWall& wall = level_.walls[i];
-            const Path where = Path("walls")[i];
-            if (!wall.at) fail(where, "the position \"at\" is missing");
-            if (!wall.size) fail(where, "the \"size\" is missing");
-            if (!(wall.size->x > 0.0f) || !(wall.size->y > 0.0f))
-                fail(where.member("size"), "must be more than 0");
-            if (!std::isfinite(wall.rotation)) fail(where.member("rotation"), "must be a number of degrees");
-            wall_boxes_.push_back(geometry::box_at(*wall.at, *wall.size, wall.rotation));
+            guarded([&] {
+                const LineLevelWall& wall = level_.walls[i];
+                const Path where = Path("walls")[i];
+                if (!wall.at) fail(where, "the position \"at\" is missing");
+                if (!wall.size) fail(where, "the \"size\" is missing");
+                if (!(wall.size->x > 0.0f) || !(wall.size->y > 0.0f))
+                    fail(where.member("size"), "must be more than 0");
+                if (!std::isfinite(wall.rotation))
+                    fail(where.member("rotation"), "must be a number of degrees");
+                walls_.push_back({where.text(), geometry::box_at(*wall.at, *wall.size, wall.rotation)});
+            });
         }
-        keep_clear_of_walls(placed_.front().box, "hero");
+        // The hero is the first thing placed, when its place was accepted.
+        if (!placed_.empty()) keep_clear_of_walls(placed_.front().box, "hero");
     }
 
     void items() {
         std::set<std::string> taken{"player"};
         std::map<std::string, int> unnamed;
-        for (std::size_t i = 0; i < level_.items.size(); ++i) {
-            LineLevelItem& thing = level_.items[i];
-            const Path where = Path("items")[i];
-            const int things = thing.enemy.has_value() + thing.boss.has_value() + thing.prop.has_value() +
-                               thing.captive.has_value() + thing.princess.has_value();
-            if (things != 1) {
-                fail(where.named(thing.name),
-                     "an item is exactly one of enemy, boss, prop, captive or princess");
-            }
-            check_name_characters(thing.name, where);
-            if (thing.name.empty()) {
-                // Named after the kind: "enemy", then "enemy_2", ...
-                const std::string kind = thing.kind();
-                int& count = unnamed[kind];
-                do {
-                    thing.name = ++count == 1 ? kind : kind + "_" + std::to_string(count);
-                } while (taken.count(thing.name) != 0);
-            } else if (taken.count(thing.name) != 0) {
-                fail(where, "the name \"" + thing.name + "\" is taken");
-            }
-            taken.insert(thing.name);
-            const Path here = where.named(thing.name);
-            if (thing.enemy) level_checks::check_enemy(*thing.enemy, file_, where.member("enemy"));
-            if (thing.prop) level_checks::read_prop_type(*thing.prop, file_, where.member("prop"));
-            const engine::OrientedBox box =
-                geometry::box_at(place(thing.at, thing.box_size(), here), thing.box_size());
-            keep_clear_of_walls(box, here);
-            for (const Placed& other : placed_) {
-                if (engine::overlap(box, other.box)) fail(here, "overlaps " + other.what);
-            }
-            placed_.push_back({"item " + thing.name, box});
+        for (std::size_t i = 0; i < level_.items.size(); ++i) guarded([&] { check_item(i, taken, unnamed); });
+    }
+
+    void check_item(std::size_t i, std::set<std::string>& taken, std::map<std::string, int>& unnamed) {
+        LineLevelItem& thing = level_.items[i];
+        const Path where = Path("items")[i];
+        const int things = thing.enemy.has_value() + thing.boss.has_value() + thing.prop.has_value() +
+                           thing.captive.has_value() + thing.princess.has_value();
+        if (things != 1) {
+            fail(where.named(thing.name), "an item is exactly one of enemy, boss, prop, captive or princess");
         }
+        check_name_characters(thing.name, where);
+        if (thing.name.empty()) {
+            // Named after the kind: "enemy", then "enemy_2", ...
+            const std::string kind = thing.kind();
+            int& count = unnamed[kind];
+            do {
+                thing.name = ++count == 1 ? kind : kind + "_" + std::to_string(count);
+            } while (taken.count(thing.name) != 0);
+        } else if (taken.count(thing.name) != 0) {
+            fail(where, "the name \"" + thing.name + "\" is taken");
+        }
+        taken.insert(thing.name);
+        const Path here = where.named(thing.name);
+        if (thing.enemy) level_checks::check_enemy(*thing.enemy, file_, where.member("enemy"));
+        if (thing.prop) level_checks::read_prop_type(*thing.prop, file_, where.member("prop"));
+        const engine::OrientedBox box =
+            geometry::box_at(place(thing.at, thing.box_size(), here), thing.box_size());
+        keep_clear_of_walls(box, here);
+        for (const Placed& other : placed_) {
+            if (engine::overlap(box, other.box)) fail(here, "overlaps " + other.what);
+        }
+        placed_.push_back({"item " + thing.name, box});
     }
 
     void lights() {
         std::set<std::string> seen;
-        std::vector<engine::OrientedBox> boxes;
-        for (std::size_t i = 0; i < level_.lights.size(); ++i) {
-            const LineLevelLight& light = level_.lights[i];
-            const Path where = Path("lights")[i];
-            if (light.name.empty()) fail(where, "the name is missing");
-            check_name_characters(light.name, where);
-            if (!seen.insert(light.name).second) fail(where, "a second light named \"" + light.name + "\"");
-            const Path here = where.named(light.name);
-            const engine::OrientedBox box =
-                geometry::box_at(place(light.at, geometry::kLightSize, here), geometry::kLightSize);
-            // A rope hanging from this light would touch what its box touches.
-            for (const Placed& other : placed_) {
-                if (engine::overlap(box, other.box)) fail(here, "overlaps " + other.what);
-            }
-            for (std::size_t j = 0; j < boxes.size(); ++j) {
-                if (engine::overlap(box, boxes[j])) fail(here, "overlaps light " + level_.lights[j].name);
-            }
-            boxes.push_back(box);
+        std::vector<Placed> lights;
+        for (std::size_t i = 0; i < level_.lights.size(); ++i) guarded([&] { check_light(i, seen, lights); });
+    }
+
+    void check_light(std::size_t i, std::set<std::string>& seen, std::vector<Placed>& lights) {
+        const LineLevelLight& light = level_.lights[i];
+        const Path where = Path("lights")[i];
+        if (light.name.empty()) fail(where, "the name is missing");
+        check_name_characters(light.name, where);
+        if (!seen.insert(light.name).second) fail(where, "a second light named \"" + light.name + "\"");
+        const Path here = where.named(light.name);
+        const engine::OrientedBox box =
+            geometry::box_at(place(light.at, geometry::kLightSize, here), geometry::kLightSize);
+        // A rope hanging from this light would touch what its box touches.
+        for (const Placed& other : placed_) {
+            if (engine::overlap(box, other.box)) fail(here, "overlaps " + other.what);
         }
+        for (const Placed& other : lights) {
+            if (engine::overlap(box, other.box)) fail(here, "overlaps " + other.what);
+        }
+        lights.push_back({"light " + light.name, box});
     }
 
     void require_light(const Path& where, const std::string& name) const {
@@ -231,50 +253,65 @@ class LineLevelCheck {
         std::set<std::string> seen;
         std::map<std::string, std::string> held;  // light -> rope
         for (std::size_t i = 0; i < level_.ropes.size(); ++i) {
-            const LineLevelRope& rope = level_.ropes[i];
-            const Path where = Path("ropes")[i];
-            if (rope.name.empty()) fail(where, "the name is missing");
-            check_name_characters(rope.name, where);
-            if (!seen.insert(rope.name).second) fail(where, "a second rope named \"" + rope.name + "\"");
-            require_light(where.member("from"), rope.from);
-            require_light(where.member("to"), rope.to);
-            const Path here = where.named(rope.name);
-            if (rope.from == rope.to) fail(here, "a rope joins two different lights");
-            for (const std::string& end : {rope.from, rope.to}) {
-                if (const auto [it, fresh] = held.emplace(end, rope.name); !fresh) {
-                    fail(here, "light " + end + " already holds rope " + it->second +
-                                   "; a light holds one rope at most");
-                }
-            }
-            check_rope_lies_clear(rope.from, rope.to, here);
+            if (!guarded([&] { check_rope(i, seen, held); })) refused_ropes_.insert(i);
         }
+    }
+
+    void check_rope(std::size_t i, std::set<std::string>& seen, std::map<std::string, std::string>& held) {
+        const LineLevelRope& rope = level_.ropes[i];
+        const Path where = Path("ropes")[i];
+        if (rope.name.empty()) fail(where, "the name is missing");
+        check_name_characters(rope.name, where);
+        if (!seen.insert(rope.name).second) fail(where, "a second rope named \"" + rope.name + "\"");
+        require_light(where.member("from"), rope.from);
+        require_light(where.member("to"), rope.to);
+        const Path here = where.named(rope.name);
+        if (rope.from == rope.to) fail(here, "a rope joins two different lights");
+        for (const std::string& end : {rope.from, rope.to}) {
+            if (const auto [it, fresh] = held.emplace(end, rope.name); !fresh) {
+                fail(here, "light " + end + " already holds rope " + it->second +
+                               "; a light holds one rope at most");
+            }
+        }
+        check_rope_lies_clear(rope.from, rope.to, here);
     }
 
     // A rope laid across the hero or an item is grey from the start and
     // closes the grid over what it touches.
     void check_rope_lies_clear(const std::string& from, const std::string& to, const Path& where) const {
-        const geometry::RopePlacement placed =
-            geometry::place_rope(*level_.find_light(from)->at, *level_.find_light(to)->at);
+        // A light without a place is that light's fault.
+        if (!light_place(from) || !light_place(to)) return;
+        const geometry::RopePlacement placed = geometry::place_rope(*light_place(from), *light_place(to));
         const engine::OrientedBox box = geometry::rope_box(placed);
         for (const Placed& other : placed_) {
             if (engine::overlap(box, other.box)) fail(where, "lies across " + other.what);
         }
     }
 
+    // The place of the light named `name`, when there is one with a place.
+    const std::optional<engine::Vec2>& light_place(const std::string& name) const {
+        static const std::optional<engine::Vec2> nowhere;
+        const LineLevelLight* light = level_.find_light(name);
+        return light != nullptr ? light->at : nowhere;
+    }
+
     void marshal_points() {
         std::set<std::string> seen;
-        for (std::size_t i = 0; i < level_.marshal_points.size(); ++i) {
-            LineLevelMarshalPoint& point = level_.marshal_points[i];
-            const Path where = Path("marshal_points")[i];
-            if (point.name.empty()) point.name = "point_" + std::to_string(i);
-            check_name_characters(point.name, where);
-            if (!seen.insert(point.name).second)
-                fail(where, "a second marshal point named \"" + point.name + "\"");
-            const Path here = where.named(point.name);
-            keep_clear_of_walls(geometry::box_at(place(point.at, geometry::kMarshalPointSize, here),
-                                                 geometry::kMarshalPointSize),
-                                here);
-        }
+        for (std::size_t i = 0; i < level_.marshal_points.size(); ++i)
+            guarded([&] { check_marshal_point(i, seen); });
+    }
+
+    void check_marshal_point(std::size_t i, std::set<std::string>& seen) {
+        LineLevelMarshalPoint& point = level_.marshal_points[i];
+        const Path where = Path("marshal_points")[i];
+        if (point.name.empty()) point.name = "point_" + std::to_string(i);
+        check_name_characters(point.name, where);
+        if (!seen.insert(point.name).second)
+            fail(where, "a second marshal point named \"" + point.name + "\"");
+        const Path here = where.named(point.name);
+        keep_clear_of_walls(
+            geometry::box_at(place(point.at, geometry::kMarshalPointSize, here), geometry::kMarshalPointSize),
+            here);
     }
 
     // Scenery stays on the map and off the hero, the items with their
@@ -292,30 +329,35 @@ class LineLevelCheck {
                 {thing.what, geometry::box_at((reach.min + reach.max) * 0.5f, reach.max - reach.min)});
         }
         for (const LineLevelLight& light : level_.lights)
-            taken.push_back({"light " + light.name, geometry::box_at(*light.at, geometry::kLightSize)});
+            if (light.at)
+                taken.push_back({"light " + light.name, geometry::box_at(*light.at, geometry::kLightSize)});
         for (const LineLevelMarshalPoint& point : level_.marshal_points)
-            taken.push_back(
-                {"marshal point " + point.name, geometry::box_at(*point.at, geometry::kMarshalPointSize)});
-        for (std::size_t w = 0; w < wall_boxes_.size(); ++w)
-            taken.push_back({Path("walls")[w].text(), wall_boxes_[w]});
+            if (point.at)
+                taken.push_back({"marshal point " + point.name,
+                                 geometry::box_at(*point.at, geometry::kMarshalPointSize)});
+        for (const Placed& wall : walls_) taken.push_back(wall);
         for (const LineLevelRope& rope : level_.ropes) {
+            if (!light_place(rope.from) || !light_place(rope.to)) continue;
             const geometry::RopePlacement placed =
-                geometry::place_rope(*level_.find_light(rope.from)->at, *level_.find_light(rope.to)->at);
+                geometry::place_rope(*light_place(rope.from), *light_place(rope.to));
             taken.push_back({"rope " + rope.name, geometry::rope_box(placed)});
         }
-        for (std::size_t i = 0; i < level_.decorations.size(); ++i) {
-            const Path where = Path("decorations")[i];
-            const std::optional<engine::Vec2>& at = level_.decorations[i].at;
-            if (!at) fail(where, "the position \"at\" is missing");
-            const engine::Bounds r = level_geometry::kDecorationReach;
-            const std::string reach = " (a spot covers x " + number_text(r.min.x) + " to " +
-                                      number_text(r.max.x) + ", y " + number_text(r.min.y) + " to " +
-                                      number_text(r.max.y) + " around its place)";
-            if (!level_geometry::decoration_on_map(*at)) fail(where, "reaches off the map" + reach);
-            const engine::OrientedBox spot = level_geometry::decoration_box(*at);
-            for (const Placed& thing : taken)
-                if (engine::overlap(spot, thing.box)) fail(where, "overlaps " + thing.what + reach);
-        }
+        for (std::size_t i = 0; i < level_.decorations.size(); ++i)
+            guarded([&] { check_decoration(i, taken); });
+    }
+
+    void check_decoration(std::size_t i, const std::vector<Placed>& taken) {
+        const Path where = Path("decorations")[i];
+        const std::optional<engine::Vec2>& at = level_.decorations[i].at;
+        if (!at) fail(where, "the position \"at\" is missing");
+        const engine::Bounds r = level_geometry::kDecorationReach;
+        const std::string reach = " (a spot covers x " + number_text(r.min.x) + " to " +
+                                  number_text(r.max.x) + ", y " + number_text(r.min.y) + " to " +
+                                  number_text(r.max.y) + " around its place)";
+        if (!level_geometry::decoration_on_map(*at)) fail(where, "reaches off the map" + reach);
+        const engine::OrientedBox spot = level_geometry::decoration_box(*at);
+        for (const Placed& thing : taken)
+            if (engine::overlap(spot, thing.box)) fail(where, "overlaps " + thing.what + reach);
     }
 
     void mission() {
@@ -325,7 +367,11 @@ class LineLevelCheck {
             enemies += thing.enemy.has_value() + thing.boss.has_value();
             princesses += thing.princess.has_value();
         }
-        if (bosses > 1) fail("items", "a level has at most one boss");
+        guarded([&] {
+            if (bosses > 1) fail("items", "a level has at most one boss");
+        });
+        // An unknown mission has been refused: what it needs is not known.
+        if (!mission_read_) return;
         if (level_.mission_type == MissionType::BOSS && bosses == 0) fail("mission", "BOSS needs a boss");
         if (level_.mission_type == MissionType::FIGHT && enemies == 0)
             fail("mission", "FIGHT needs an enemy");
@@ -337,6 +383,8 @@ class LineLevelCheck {
     // light that holds a rope and releases over one that holds none.
     void solution() {
         if (level_.solution.empty()) fail("solution", "list the rope moves that win the level");
+        // While a rope is refused the moves cannot be played as meant.
+        if (!refused_ropes_.empty()) return;
         std::map<std::string, std::string> held;  // light -> rope
         for (const LineLevelRope& rope : level_.ropes) {
             held[rope.from] = rope.name;
@@ -360,9 +408,12 @@ class LineLevelCheck {
 
     LineLevelFile& level_;
     std::string file_;
+    level_checks::Faults* faults_;
+    bool mission_read_ = false;
+    std::set<std::size_t> refused_ropes_;
     engine::Vec2 grid_size_;
-    std::vector<engine::OrientedBox> wall_boxes_;
-    std::vector<Placed> placed_;  // the hero, then the items
+    std::vector<Placed> walls_;   // those accepted, "walls[2]"
+    std::vector<Placed> placed_;  // the hero, then the items (those accepted)
 };
 
 }  // namespace
@@ -407,7 +458,12 @@ const LineLevelRope* LineLevelFile::rope_at(std::string_view light) const {
 }
 
 LineLevelFile read_line_level(const engine::json::Json& document, std::string_view file) {
-    return level_checks::read_checked<LineLevelFile, LineLevelCheck>(document, file);
+    return *level_checks::read_checked<LineLevelFile, LineLevelCheck>(document, file);
+}
+
+std::optional<LineLevelFile> read_line_level(const engine::json::Json& document, std::string_view file,
+                                             std::vector<std::string>& faults) {
+    return level_checks::read_checked<LineLevelFile, LineLevelCheck>(document, file, &faults);
 }
 
 }  // namespace Quillon

@@ -177,5 +177,11 @@ struct LineLevelFile {
 // move presses a light that holds a rope and releases over an empty one. A
 // fault is an engine::SceneError naming `file` and what is wrong.
 LineLevelFile read_line_level(const engine::json::Json& document, std::string_view file);
+// The same check going on past what it refuses (read_level's in
+// level_file.h: the faults in order, an object's first only). Besides a
+// fault of the file's structure, one of the grid ends it: every place is
+// measured against the grid.
+std::optional<LineLevelFile> read_line_level(const engine::json::Json& document, std::string_view file,
+                                             std::vector<std::string>& faults);
 
 }  // namespace Quillon

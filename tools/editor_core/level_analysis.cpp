@@ -218,11 +218,13 @@ Json check_level(const std::string& file_text, const AnalysisOptions& options) {
     if (provisional) out["provisional_solution"] = true;
     try {
         out["mode"] = is_line_level_document(engine::parse_document(text, kLabel)) ? "line" : "occupation";
-        add_custom_level_scene(content_world(options.content_dir), text, kLabel);
-        out["accepted"] = true;
     } catch (const engine::SceneError& e) {
         out["faults"].push_back(fault_of(e.what()));
+        return out;
     }
+    for (const std::string& fault : custom_level_faults(content_world(options.content_dir), text, kLabel))
+        out["faults"].push_back(fault_of(fault));
+    out["accepted"] = out["faults"].empty();
     return out;
 }
 

@@ -29,11 +29,15 @@ struct AnalysisOptions {
 
 // The checker's verdict on a level file's text: {"mode": "occupation" or
 // "line", "accepted": bool, "faults": [{"object", "kind", "index", "name",
-// "message"}]}. The game checks a level up to its first fault, so "faults"
-// holds at most one; "object" is where the file has it ("checkpoints[2]",
-// "roads[0].to"), "kind" its collection ("checkpoints"), "index" its place
-// there and "name" its name when the message gives one; all but "message"
-// are null for a fault of the whole file. A line-mode level without a
+// "message"}]}. "faults" holds every refused object's first fault, in the
+// order the game's checks meet them (custom_level_faults, game_content.h:
+// the first is the one the game's load names); a fault of the file's
+// structure, an unknown field or a value of the wrong kind, ends the list.
+// "accepted" is whether it is empty. "object" is where the file has the
+// fault ("checkpoints[2]", "roads[0].to"), "kind" its collection
+// ("checkpoints"), "index" its place there and "name" its name when the
+// message gives one; all but "message" are null for a fault of the whole
+// file. A line-mode level without a
 // solution yet is checked with a one-move stand-in (the first rope's first
 // light to the first empty light), and "provisional_solution" says so.
 engine::json::Json check_level(const std::string& text, const AnalysisOptions& options);

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "tests/support/prefs_temp_folder.h"
 
@@ -31,27 +32,52 @@ class EditorCore : public ::testing::Test {
     test_support::TempFolder scratch;
 };
 
-TEST_F(EditorCore, placesTheCheckersFaultOnTheObjectItIsAbout) {
-    struct Case {
-        const char* file;
+TEST_F(EditorCore, placesEveryFaultOfTheCheckerOnTheObjectItIsAbout) {
+    struct Fault {
         Json object, kind, index, name;
         const char* message_start;
     };
+    struct Case {
+        const char* file;
+        const char* mode;
+        std::vector<Fault> faults;
+    };
     const Case cases[] = {
-        {"custom/road_to_nowhere.json", "roads[0].to", "roads", 0, nullptr, "no checkpoint named \"cliff\""},
-        {"custom/under_the_hud.json", "checkpoints[1]", "checkpoints", 1, "scout", "lies under the HUD's"},
+        // The tip path is not held against the roads while one is refused.
+        {"custom/road_to_nowhere.json",
+         "occupation",
+         {{"roads[0].to", "roads", 0, nullptr, "no checkpoint named \"cliff\""}}},
+        {"custom/under_the_hud.json",
+         "occupation",
+         {{"checkpoints[1]", "checkpoints", 1, "scout", "lies under the HUD's Canvas/hud/title"}}},
+        // The file's faults in the order of its checks, then the HUD's.
+        {"custom/three_faults.json",
+         "occupation",
+         {{"checkpoints[1].enemy.count", "checkpoints", 1, nullptr, "a group has 1 to 4 figures"},
+          {"roads[2].to", "roads", 2, nullptr, "no checkpoint named \"cliff\""},
+          {"checkpoints[3]", "checkpoints", 3, "lookout", "lies under the HUD's Canvas/hud/title"}}},
+        // The solution is not played while a rope is refused.
+        {"custom/three_faults_line.json",
+         "line",
+         {{"items[0].enemy.count", "items", 0, nullptr, "a group has 1 to 4 figures"},
+          {"lights[3]", "lights", 3, "d", "overlaps the hero"},
+          {"ropes[1].to", "ropes", 1, nullptr, "no light named \"nowhere\""}}},
     };
     for (const Case& c : cases) {
         const Json verdict = Quillon::editor::check_level(fixture(c.file), options());
         EXPECT_EQ(verdict["accepted"], false) << c.file;
-        EXPECT_EQ(verdict["mode"], "occupation");
-        ASSERT_EQ(verdict["faults"].size(), 1u) << verdict.dump();
-        const Json& fault = verdict["faults"][0];
-        EXPECT_EQ(fault["object"], c.object) << fault.dump();
-        EXPECT_EQ(fault["kind"], c.kind) << fault.dump();
-        EXPECT_EQ(fault["index"], c.index) << fault.dump();
-        EXPECT_EQ(fault["name"], c.name) << fault.dump();
-        EXPECT_EQ(fault["message"].get<std::string>().rfind(c.message_start, 0), 0u) << fault.dump();
+        EXPECT_EQ(verdict["mode"], c.mode) << c.file;
+        ASSERT_EQ(verdict["faults"].size(), c.faults.size()) << verdict.dump();
+        for (std::size_t i = 0; i < c.faults.size(); ++i) {
+            const Json& fault = verdict["faults"][i];
+            const Fault& expected = c.faults[i];
+            EXPECT_EQ(fault["object"], expected.object) << fault.dump();
+            EXPECT_EQ(fault["kind"], expected.kind) << fault.dump();
+            EXPECT_EQ(fault["index"], expected.index) << fault.dump();
+            EXPECT_EQ(fault["name"], expected.name) << fault.dump();
+            EXPECT_EQ(fault["message"].get<std::string>().rfind(expected.message_start, 0), 0u)
+                << fault.dump();
+        }
     }
     const Json broken = Quillon::editor::check_level("{\"mission\": ", options());
     ASSERT_EQ(broken["faults"].size(), 1u);

@@ -76,7 +76,12 @@ bool report(const std::filesystem::path& file, const SolverOptions& options, Fla
     try {
         level = Quillon::read_line_level_file(file, file.string());
     } catch (const engine::SceneError& e) {
-        (flags.measures ? std::cerr : std::cout) << file.string() << ": " << e.what() << "\n";
+        // With --check every refused object's fault, one a line.
+        const std::vector<std::string> faults = flags.check
+                                                    ? Quillon::level_file_faults(file, file.string(), true)
+                                                    : std::vector<std::string>{e.what()};
+        for (const std::string& fault : faults)
+            (flags.measures ? std::cerr : std::cout) << file.string() << ": " << fault << "\n";
         return false;
     }
     const std::string name = file.stem().string();

@@ -411,12 +411,113 @@
     return '';
   }
 
-  function faulty(kind, index) {
-    const fault = analysis && analysed_text === file_text(false) && analysis.faults && analysis.faults[0];
-    if (!fault) return false;
-    if (fault.kind === 'hero') return kind === 'hero' || (kind === 'checkpoint' && level.checkpoints[index] && level.checkpoints[index].name === level.hero.start);
-    return fault.kind === { checkpoint: 'checkpoints', road: 'roads', tower: 'towers', decoration: 'decorations', wall: 'walls', light: 'lights',
-      rope: 'ropes', item: 'items', rally: 'marshal_points' }[kind] && fault.index === index;
+  // ----- the checker's faults -----
+
+  // The file's collection of each kind of object on the map.
+  const FAULT_COLLECTION = { checkpoint: 'checkpoints', road: 'roads', tower: 'towers', decoration: 'decorations', wall: 'walls', light: 'lights',
+    rope: 'ropes', item: 'items', rally: 'marshal_points' };
+
+  // Every fault the checker found in the level as it is now; none while it is being checked.
+  function current_faults() {
+    return (analysis && analysed_text === file_text(false) && analysis.faults) || [];
+  }
+
+  // The object on the map a fault is about ({kind, index}), or null for a
+  // fault of the whole level. The hero's stand on its start checkpoint.
+  function object_of_fault(f) {
+    if (f.kind === 'hero') {
+      if (is_line()) return { kind: 'hero', index: 0 };
+      const start = level.checkpoints.findIndex((c) => c.name === level.hero.start);
+      return start >= 0 ? { kind: 'checkpoint', index: start } : null;
+    }
+    const kind = Object.keys(FAULT_COLLECTION).find((k) => FAULT_COLLECTION[k] === f.kind);
+    return kind && f.index !== null && object_of({ kind, index: f.index }) ? { kind, index: f.index } : null;
+  }
+
+  // The faults about one object, with their places in the list.
+  function faults_of(kind, index) {
+    return current_faults().map((f, n) => ({ f, n })).filter(({ f }) => {
+      const o = object_of_fault(f);
+      return o && o.kind === kind && o.index === index;
+    });
+  }
+
+  const faulty = (kind, index) => faults_of(kind, index).length > 0;
+
+  const fault_text = (f) => `${f.object ? f.object + (f.name ? '（' + f.name + '）' : '') + '：' : ''}${f.message}`;
+
+  // Where an object is on the map, for the number that ties it to the list.
+  function fault_mark_place(o) {
+    const thing = object_of(o);
+    if (!thing) return null;
+    if (o.kind !== 'road' && o.kind !== 'rope') return thing.at;
+    const ends = (o.kind === 'road' ? level.checkpoints : level.lights).filter((e) => e.name === thing.from || e.name === thing.to);
+    return ends.length === 2 ? [(ends[0].at[0] + ends[1].at[0]) / 2, (ends[0].at[1] + ends[1].at[1]) / 2] : null;
+  }
+
+  // Each refused object is outlined (the draw functions ask `faulty`) and
+  // carries the number of its first message in the list, at its top left.
+  function draw_fault_marks() {
+    const marked = new Set();
+    current_faults().forEach((f, n) => {
+      const o = object_of_fault(f);
+      const at = o && fault_mark_place(o);
+      if (!at || marked.has(o.kind + o.index)) return;
+      marked.add(o.kind + o.index);
+      const offset = { road: 0, rope: 0, checkpoint: 0.7, tower: 0.7 }[o.kind] ?? 0.45;
+      const g = el('g', { class: 'fault-mark', 'data-fault': n + 1 }, map);
+      el('circle', { cx: at[0] - offset, cy: -at[1] - offset, r: 0.32 }, g);
+      el('text', { x: at[0] - offset, y: -at[1] - offset }, g).textContent = String(n + 1);
+    });
+  }
+
+  function select_object(o) {
+    chosen = o;
+    road_from = null;
+    draw();
+    show_selection();
+  }
+
+  // The messages about the selected object, over its settings.
+  function show_selection_faults() {
+    const box = $('selection-faults');
+    box.textContent = '';
+    for (const item of document.querySelectorAll('#faults li')) {
+      item.classList.toggle('chosen', !!chosen && item.dataset.objectKind === chosen.kind && Number(item.dataset.objectIndex) === chosen.index);
+    }
+    if (!chosen) return;
+    for (const { f, n } of faults_of(chosen.kind, chosen.index)) {
+      box.appendChild(Object.assign(document.createElement('p'), { className: 'fault', textContent: `✘ ${n + 1}. ${fault_text(f)}` }));
+    }
+  }
+
+  // The checker's verdict: every fault, numbered as on the map; tapping one
+  // selects its object.
+  function show_fault_list(check) {
+    const faults = analysis.faults;
+    const verdict = document.createElement('p');
+    verdict.className = 'fault';
+    verdict.id = 'verdict';
+    verdict.dataset.accepted = 'false';
+    verdict.textContent = faults.length > 1 ? `✘ 游戏不接受这个关卡：${faults.length} 处问题` : '✘ 游戏不接受这个关卡';
+    check.appendChild(verdict);
+    const list = document.createElement('ol');
+    list.id = 'faults';
+    faults.forEach((f) => {
+      const item = document.createElement('li');
+      item.className = 'fault';
+      item.textContent = fault_text(f);
+      const o = object_of_fault(f);
+      if (o) {
+        item.dataset.objectKind = o.kind;
+        item.dataset.objectIndex = o.index;
+        item.classList.add('on-map');
+        if (chosen && chosen.kind === o.kind && chosen.index === o.index) item.classList.add('chosen');
+        item.addEventListener('click', () => select_object(o));
+      }
+      list.appendChild(item);
+    });
+    check.appendChild(list);
   }
 
   // ----- the game's pictures -----
@@ -635,6 +736,7 @@
         el('text', { x: c.at[0] + 0.85, y: -c.at[1] - 0.4, class: 'step-number' }, map).textContent = String(n + 1);
       });
     }
+    draw_fault_marks();
   }
 
   function draw_tower(t, i) {
@@ -738,6 +840,7 @@
         el('text', { x: b.at[0] + 0.45, y: -b.at[1] - 0.45, class: 'step-number' }, map).textContent = String(n + 1);
       });
     }
+    draw_fault_marks();
   }
 
   // The grid's extent, and its nodes, faintly, where the map is drawn large
@@ -798,6 +901,7 @@
   };
 
   function show_selection() {
+    show_selection_faults();
     const props = $('props');
     props.textContent = '';
     const thing = chosen && object_of(chosen);
@@ -1018,6 +1122,7 @@
       pending_text = null;
     }
     show_results();
+    show_selection_faults();
     draw();
   };
 
@@ -1079,13 +1184,7 @@
     if (analysis.accepted) {
       check.innerHTML = '<p class="good" id="verdict" data-accepted="true">✔ 游戏接受这个关卡</p>';
     } else {
-      const f = analysis.faults[0];
-      const p = document.createElement('p');
-      p.className = 'fault';
-      p.id = 'verdict';
-      p.dataset.accepted = 'false';
-      p.textContent = `✘ ${f.object ? f.object + (f.name ? '（' + f.name + '）' : '') + '：' : ''}${f.message}`;
-      check.appendChild(p);
+      show_fault_list(check);
     }
     solver.textContent = '';
     const s = analysis.solver;

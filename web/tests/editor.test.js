@@ -340,6 +340,54 @@ test('a figure whose picture does not load is drawn as its tile', async () => {
   await context.close();
 });
 
+// Whether the object drawn for `kind` and `index` is outlined as refused.
+const marked = (page, kind, index) => page.evaluate(([k, i]) => {
+  const node = document.querySelector(`#map [data-kind=${k}][data-index="${i}"]`);
+  return !!node && (node.classList.contains('faulty') || !!node.querySelector('.faulty'));
+}, [kind, index]);
+
+// Two objects the checker refuses, made by taps alone: a checkpoint under
+// the HUD's title and a scenery spot on another checkpoint. Each is
+// outlined and numbered, the list under the map gives each its own
+// message, and tapping one on the map (or in the list) shows its message.
+test('every object the checker refuses is marked with its own message', async () => {
+  const { context, page, errors } = await open_editor('phone');
+  await press(page, '[data-tool=checkpoint]', false);
+  for (const at of [[-3, -4], [1, -4], [0, 8]]) await press_map(page, at, false);
+  await press(page, '[data-tool=road]', false);
+  await press_map(page, [-3, -4], false);
+  await press_map(page, [1, -4], false);
+  await press(page, '[data-tool=select]', false);
+  await press_map(page, [1, -4], false);
+  await page.locator('#thing').selectOption('enemy');
+  await press(page, '[data-tool=decoration]', false);
+  await press_map(page, [1, -5.5], false);
+  await until(page, 'the checker\'s answer', () => !window.editor.busy() && document.getElementById('verdict'), null, 60000);
+  assert.equal(await page.locator('#verdict').getAttribute('data-accepted'), 'false');
+
+  const listed = await page.locator('#faults li').allTextContents();
+  assert.equal(listed.length, 2, listed.join('\n'));
+  assert.match(listed[0], /^decorations\[0\]：overlaps checkpoint p2 \(a spot covers/);
+  assert.match(listed[1], /^checkpoints\[2\]（p3）：lies under the HUD's Canvas\/hud\/title/);
+  assert.equal(await marked(page, 'decoration', 0), true, 'the spot outlined');
+  assert.equal(await marked(page, 'checkpoint', 2), true, 'the checkpoint outlined');
+  for (const [kind, index] of [['checkpoint', 0], ['checkpoint', 1], ['road', 0]])
+    assert.equal(await marked(page, kind, index), false, `${kind} ${index} is accepted`);
+  assert.deepEqual(await page.locator('#map .fault-mark').evaluateAll((marks) => marks.map((m) => m.dataset.fault)), ['1', '2']);
+  await page.screenshot({ path: path.join(shots, 'editor-faults-phone.png') });
+
+  // The spot, tapped where it shows below the checkpoint's platform.
+  await press(page, '[data-tool=select]', false);
+  await press_map(page, [1, -5.2], false);
+  assert.match(await page.locator('#selection-faults').textContent(), /^✘ 1\. decorations\[0\]：overlaps checkpoint p2/);
+  // The checkpoint, tapped in the list.
+  await press(page, '#faults li:nth-child(2)', false);
+  assert.match(await page.locator('#selection-faults').textContent(), /^✘ 2\. checkpoints\[2\]（p3）：lies under the HUD's/);
+  assert.equal(await page.locator('#map [data-kind=checkpoint][data-index="2"].chosen').count(), 1, 'the checkpoint selected');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // The grid set in the panel by input alone: its node size, centre and
 // size in nodes and then as an area, each in the exported file, drawn on
 // the map and snapped to; a light left off the smaller grid is the
@@ -377,7 +425,7 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
     // The new light is past the grid's west edge (0.5 - 4): the checker says so.
     await until(page, 'the checker\'s verdict', () => !window.editor.busy() && document.getElementById('verdict'), null, 60000);
     assert.equal(await page.locator('#verdict').getAttribute('data-accepted'), 'false');
-    assert.match(await page.locator('#verdict').textContent(), /lights\[3\].*outside the grid/);
+    assert.match(await page.locator('#faults').textContent(), /lights\[3\].*outside the grid/);
     for (let i = 0; i < 3; ++i) await press(page, '#undo', mouse);
     assert.deepEqual((await page.evaluate(() => window.editor.level())).grid, { node_size: 0.125, center: [0.5, 1], width: 60, depth: 120 });
     assert.equal(await page.locator('#grid-size-by').inputValue(), 'nodes');
