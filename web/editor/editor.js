@@ -1248,27 +1248,50 @@
     a.click();
     setTimeout(() => URL.revokeObjectURL(a.href), 1000);
   });
+  // A level file's text becomes the level edited (one edit: undo brings
+  // back the one before).
+  function take_level(text) {
+    const read = JSON.parse(text);
+    const line = Array.isArray(read.lights) || Array.isArray(read.ropes);
+    if (!line && !Array.isArray(read.checkpoints)) throw new Error('这不是关卡文件');
+    edit((l) => {
+      for (const k of Object.keys(l)) delete l[k];
+      Object.assign(l, empty_level(line ? 'line' : 'occupation'), read);
+      // The solver finds them again for the level as it is edited.
+      delete l.tips;
+      delete l.solution;
+      delete l.tutorial;
+    });
+    chosen = null;
+  }
   $('import').addEventListener('change', async (event) => {
     const file = event.target.files[0];
     if (!file) return;
     try {
-      const read = JSON.parse(await file.text());
-      const line = Array.isArray(read.lights) || Array.isArray(read.ropes);
-      if (!line && !Array.isArray(read.checkpoints)) throw new Error('这不是关卡文件');
-      edit((l) => {
-        for (const k of Object.keys(l)) delete l[k];
-        Object.assign(l, empty_level(line ? 'line' : 'occupation'), read);
-        // The solver finds them again for the level as it is edited.
-        delete l.tips;
-        delete l.solution;
-        delete l.tutorial;
-      });
-      chosen = null;
+      take_level(await file.text());
     } catch (e) {
       hint('导入失败：' + e.message);
     }
     event.target.value = '';
   });
+
+  // A shared level opened in the editor (editor.html#level=..., the game
+  // page offers it): taken once, and the link's level dropped from the
+  // address so that a reload keeps the edits made since.
+  async function take_linked_level() {
+    const match = /[#&]level=([A-Za-z0-9_-]+)/.exec(location.hash);
+    if (!match) return;
+    history.replaceState(null, '', location.pathname + location.search);
+    try {
+      const base64 = match[1].replace(/-/g, '+').replace(/_/g, '/');
+      const bytes = Uint8Array.from(atob(base64 + '='.repeat((4 - base64.length % 4) % 4)), (c) => c.charCodeAt(0));
+      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+      take_level(await new Response(stream).text());
+      hint('已打开链接里的关卡');
+    } catch (e) {
+      hint('链接里的关卡打不开：' + e.message);
+    }
+  }
   $('share').addEventListener('click', async () => {
     const link = await game_link();
     $('share-box').hidden = false;
@@ -1292,4 +1315,5 @@
   };
 
   changed();
+  take_linked_level();
 })();

@@ -79,3 +79,32 @@ test('a level in the link that the checker refuses stops the page with its messa
   assert.match(failed, /the level in the link: roads\[0\]\.to: no checkpoint named "cliff"/);
   await context.close();
 });
+
+test('a level in the link offers to be opened in the editor, which takes it', async () => {
+  const context = await phone();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const text = fixture('two_guards.json');
+  await page.goto(`${site.origin}/index.html${level_fragment(text)}`);
+  await until(page, 'the custom level', () => window.quillon.ready && window.quillon.state().scene === 'custom_level');
+  const offer = page.locator('#editor-offer');
+  await offer.waitFor({ state: 'visible' });
+  assert.equal(await offer.textContent(), '在关卡编辑器里打开');
+  // Below the map and clear of every button the level shows.
+  const box = await offer.boundingBox();
+  assert.ok(box.y + box.height <= 844, JSON.stringify(box));
+  for (const button of ['Canvas/hud/restart', 'Canvas/hud/home', 'Canvas/hud/tip', 'Canvas/hud/skip', 'map/scout', 'map/keep']) {
+    const at = await page.evaluate((p) => window.quillon.screenPoint(p), button);
+    if (at) assert.ok(at.y < box.y, `${button} at ${JSON.stringify(at)} is under the offer ${JSON.stringify(box)}`);
+  }
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await page.waitForURL(/editor\.html/);
+  await until(page, 'the level in the editor', () => window.editor && window.editor.analysis());
+  const level = await page.evaluate(() => window.editor.level());
+  assert.deepEqual(level.checkpoints.map((c) => c.name), JSON.parse(text).checkpoints.map((c) => c.name));
+  assert.equal((await page.evaluate(() => window.editor.analysis())).accepted, true);
+  assert.doesNotMatch(page.url(), /#level=/, 'a reload keeps the edits, not the link');
+  assert.deepEqual(errors, []);
+  await context.close();
+});

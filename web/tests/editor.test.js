@@ -182,6 +182,8 @@ for (const [device, mouse] of [['phone', false], ['desktop', true]]) {
       else await page.touchscreen.tap(offset.x + at.x, offset.y + at.y);
     }
     assert.equal(await settle(frame), 'won');
+    assert.equal(await frame.evaluate(() => document.getElementById('editor-offer').hidden), true,
+      'the play-test has its own way back to the editor');
     await press(page, '#playtest-back', mouse);
     assert.equal((await page.evaluate(() => window.editor.level())).checkpoints.length, 3, 'the editor as it was');
 
